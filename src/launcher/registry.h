@@ -1,0 +1,19 @@
+// Every window the program can open, by designer name. The launcher's menu, the
+// editors' return paths and the tests create windows only through here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace registry {
+
+// Creates a fresh, unshown window; nullptr when the name is unknown or not built yet.
+QWidget* create(const QString& name);
+bool has(const QString& name);
+QStringList names();
+// Makes windows::open() use this registry.
+void install();
+
+} // namespace registry

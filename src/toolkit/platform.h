@@ -1,0 +1,62 @@
+// The platform services the editors use: message boxes, the Open dialog, the input box,
+// ending the program, letting pending events run, and the time of day. Everything goes
+// through one replaceable object so tests can script every answer and never block on a
+// modal dialog.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+enum class MessageIcon { None, Information, Exclamation, Critical };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct FileFilter {
+    QString description;
+    QString pattern; // one or more patterns separated by ";"
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // caption empty: the program's title "Quillbyte!".
+    virtual MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption,
+                                     MessageIcon icon, MessageButtons buttons) = 0;
+    // Returns the chosen path, or nothing when the user cancels.
+    virtual std::optional<QString> openFileName(QWidget* owner, const QString& title,
+                                                const QList<FileFilter>& filters) = 0;
+    virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                            const QString& initial) = 0;
+    // Ends the program at once: no window is asked to close.
+    virtual void endProgram() = 0;
+    virtual void processEvents() = 0;
+    virtual double secondsSinceMidnight() = 0;
+};
+
+// The services in force; the Qt implementation unless a test installed another.
+Platform& platform();
+// Installs p (not owned); nullptr restores the Qt implementation.
+void setPlatform(Platform* p);
+
+QString programTitle(); // "Quillbyte!"
+
+// A message box with the exclamation icon and one OK button.
+void ShowWarning(const QString& title, const QString& message);
+
+// The Qt implementation.
+class QtPlatform : public Platform {
+public:
+    MessageAnswer messageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::optional<QString> openFileName(QWidget* owner, const QString& title,
+                                        const QList<FileFilter>& filters) override;
+    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                    const QString& initial) override;
+    void endProgram() override;
+    void processEvents() override;
+    double secondsSinceMidnight() override;
+};

@@ -1,0 +1,61 @@
+#include "toolkit/settings.h"
+
+#include "toolkit/savefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace settings {
+namespace {
+QString g_testFolder;
+
+bool writableFolder(const QString& dir)
+{
+    const QFileInfo info(dir);
+    return !dir.isEmpty() && info.isDir() && info.isWritable();
+}
+} // namespace
+
+QString folder()
+{
+    if (!g_testFolder.isEmpty())
+        return g_testFolder;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (writableFolder(programFolder))
+        return programFolder;
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString dir = state + QStringLiteral("/quillbyte");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString pathOf(const QString& fileName)
+{
+    return folder() + u'/' + fileName;
+}
+
+std::optional<QString> readLine(const QString& fileName)
+{
+    const savefile::ReadResult r = savefile::read(pathOf(fileName), 64 * 1024);
+    if (!r.ok())
+        return std::nullopt;
+    QString text = QString::fromUtf8(r.bytes);
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? text : text.left(end);
+}
+
+QString writeLine(const QString& fileName, const QString& line)
+{
+    return savefile::writeWhole(pathOf(fileName), line.toUtf8() + "\r\n");
+}
+
+void setFolderForTesting(const QString& folderPath)
+{
+    g_testFolder = folderPath;
+}
+
+} // namespace settings

@@ -1,0 +1,69 @@
+// A Platform double: records every call and answers from scripts, so no test ever
+// waits on a modal dialog.
+#pragma once
+
+#include "toolkit/platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+struct RecordedMessage {
+    QString text;
+    QString caption;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+
+struct RecordedOpen {
+    QString title;
+    QList<FileFilter> filters;
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    ScriptedPlatform() { setPlatform(this); }
+    ~ScriptedPlatform() override { setPlatform(nullptr); }
+
+    MessageAnswer messageBox(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
+                             MessageButtons buttons) override
+    {
+        messages.append({text, caption, icon, buttons});
+        if (buttons == MessageButtons::YesNo)
+            return yesNoAnswers.isEmpty() ? MessageAnswer::No : yesNoAnswers.dequeue();
+        return MessageAnswer::Ok;
+    }
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QList<FileFilter>& filters) override
+    {
+        opens.append({title, filters});
+        if (openAnswers.isEmpty())
+            return std::nullopt;
+        return openAnswers.dequeue();
+    }
+    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&) override
+    {
+        inputPrompts.append(prompt);
+        if (inputAnswers.isEmpty())
+            return std::nullopt;
+        return inputAnswers.dequeue();
+    }
+    void endProgram() override { ++endProgramCalls; }
+    void processEvents() override { ++processEventsCalls; if (onProcessEvents) onProcessEvents(); }
+    double secondsSinceMidnight() override { return clock.isEmpty() ? 0.0 : (clock.size() > 1 ? clock.dequeue() : clock.head()); }
+
+    QString lastMessage() const { return messages.isEmpty() ? QString() : messages.last().text; }
+
+    // Answers, consumed in order. An empty openAnswers queue cancels the dialog; a
+    // nullopt entry cancels too.
+    QQueue<std::optional<QString>> openAnswers;
+    QQueue<MessageAnswer> yesNoAnswers;
+    QQueue<std::optional<QString>> inputAnswers;
+    QQueue<double> clock;
+    std::function<void()> onProcessEvents;
+
+    QList<RecordedMessage> messages;
+    QList<RecordedOpen> opens;
+    QStringList inputPrompts;
+    int endProgramCalls = 0;
+    int processEventsCalls = 0;
+};
