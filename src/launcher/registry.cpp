@@ -1,6 +1,9 @@
 #include "launcher/registry.h"
 
+#include "editors/gameboy/pokemon.h"
+#include "editors/snes/chronotrigger.h"
 #include "launcher/launcherwindow.h"
+#include "toolkit/editorwindow.h"
 #include "toolkit/windows.h"
 
 #include <QWidget>
@@ -16,6 +19,8 @@ const std::map<QString, Factory>& table()
 {
     static const std::map<QString, Factory> t = {
         {QStringLiteral("form1"), [] { return new LauncherWindow; }},
+        {QStringLiteral("CTrigger"), [] { return new EditorWindow(chronoTriggerSpec()); }},
+        {QStringLiteral("Pokemon"), [] { return new EditorWindow(pokemonSpec()); }},
     };
     return t;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "toolkit/codecs.h"
+#include "toolkit/editorspec.h"
+
+#include <memory>
+
+// Pokémon (first generation, HelloGB savestates): species and level in battle, coins,
+// play time, and the armed Pokédex fill.
+EditorSpec pokemonSpec();
+
+// The species table: code and name, in list order.
+std::shared_ptr<const NameTable> pokemonSpecies();
+QString WhichPokemon(int code);
+int SavePokemon(const QString& name);

@@ -1,0 +1,209 @@
+#include "toolkit/codecs.h"
+
+#include "toolkit/hex.h"
+
+#include <limits>
+
+QString NameTable::nameOf(int code) const
+{
+    for (const auto& [c, name] : entries)
+        if (c == code)
+            return name;
+    return unknownName;
+}
+
+std::optional<int> NameTable::codeOf(const QString& name) const
+{
+    for (const auto& [c, n] : entries)
+        if (n == name)
+            return c;
+    return std::nullopt;
+}
+
+QStringList NameTable::names() const
+{
+    QStringList out;
+    for (const auto& entry : entries)
+        out << entry.second;
+    return out;
+}
+
+namespace codec {
+namespace {
+
+// The number in text when it is an optional minus sign and digits within [lo, hi].
+std::optional<qint64> number(const QString& text, qint64 lo, qint64 hi, QString* why)
+{
+    const auto range = [&] { return QStringLiteral("it must be a whole number from %1 to %2").arg(lo).arg(hi); };
+    if (text.isEmpty()) {
+        *why = QStringLiteral("the box is empty; %1").arg(range());
+        return std::nullopt;
+    }
+    bool digits = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        digits = digits && ((c >= u'0' && c <= u'9') || (i == 0 && c == u'-' && text.size() > 1));
+    }
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!digits || !ok) {
+        *why = QStringLiteral("\"%1\" is not a number; %2").arg(text.left(40), range());
+        return std::nullopt;
+    }
+    if (v < lo || v > hi) {
+        *why = QStringLiteral("%1 does not fit; %2").arg(text, range());
+        return std::nullopt;
+    }
+    return v;
+}
+
+quint32 le(const QByteArray& b)
+{
+    quint32 v = 0;
+    for (qsizetype i = b.size() - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b[i]);
+    return v;
+}
+
+QByteArray leBytes(quint64 v, int width)
+{
+    QByteArray out(width, '\0');
+    for (int i = 0; i < width; ++i)
+        out[i] = char((v >> (8 * i)) & 0xFF);
+    return out;
+}
+
+Codec numeric(int width, std::function<QString(const QByteArray&)> show,
+              std::function<std::optional<QByteArray>(const QString&, QString*)> store)
+{
+    Codec c;
+    c.width = width;
+    c.show = std::move(show);
+    c.store = std::move(store);
+    return c;
+}
+
+} // namespace
+
+Codec byte()
+{
+    return numeric(
+        1, [](const QByteArray& b) { return QString::number(quint8(b[0])); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, 0, 255, why))
+                return leBytes(quint64(*v), 1);
+            return std::nullopt;
+        });
+}
+
+Codec word()
+{
+    return numeric(
+        2, [](const QByteArray& b) { return QString::number(qint16(quint16(le(b)))); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, -32768, 32767, why))
+                return leBytes(quint64(quint16(qint16(*v))), 2);
+            return std::nullopt;
+        });
+}
+
+Codec unsignedWord()
+{
+    return numeric(
+        2, [](const QByteArray& b) { return QString::number(UnsignedWord(qint16(quint16(le(b))))); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            auto v = number(t, 0, 65535, why);
+            if (!v)
+                return std::nullopt;
+            QByteArray image;
+            PutWord(image, 0, *v);
+            return image;
+        });
+}
+
+Codec longInt()
+{
+    return numeric(
+        4, [](const QByteArray& b) { return QString::number(qint32(le(b))); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), why))
+                return leBytes(quint64(quint32(qint32(*v))), 4);
+            return std::nullopt;
+        });
+}
+
+Codec wordBE()
+{
+    return numeric(
+        2, [](const QByteArray& b) { return QString::number((quint8(b[0]) << 8) | quint8(b[1])); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            auto v = number(t, 0, 65535, why);
+            if (!v)
+                return std::nullopt;
+            QByteArray out(2, '\0');
+            out[0] = char(*v >> 8);
+            out[1] = char(*v & 0xFF);
+            return out;
+        });
+}
+
+Codec bytePlusOne()
+{
+    return numeric(
+        1, [](const QByteArray& b) { return QString::number(quint8(b[0]) + 1); },
+        [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, 1, 256, why))
+                return leBytes(quint64(*v - 1), 1);
+            return std::nullopt;
+        });
+}
+
+Codec packedDecimal(int bytes)
+{
+    const int digits = bytes * 2;
+    return numeric(
+        bytes,
+        [](const QByteArray& b) {
+            QString hex = QString::fromLatin1(b.toHex()).toUpper();
+            while (hex.size() > 1 && hex.startsWith(u'0'))
+                hex.remove(0, 1);
+            return hex;
+        },
+        [digits](const QString& t, QString* why) -> std::optional<QByteArray> {
+            qint64 max = 1;
+            for (int i = 0; i < digits; ++i)
+                max *= 10;
+            auto v = number(t, 0, max - 1, why);
+            if (!v)
+                return std::nullopt;
+            // Each decimal digit is one nibble: "105" is padded to "0105" and stored as 01 05.
+            return QByteArray::fromHex(QString::number(*v).rightJustified(digits, u'0').toLatin1());
+        });
+}
+
+Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control)
+{
+    Codec c;
+    c.width = 1;
+    c.control = control;
+    c.choices = table->names();
+    c.show = [table](const QByteArray& b) { return table->nameOf(quint8(b[0])); };
+    c.store = [table](const QString& t, QString*) -> std::optional<QByteArray> {
+        return QByteArray(1, char(table->codeOf(t).value_or(table->unknownCode)));
+    };
+    return c;
+}
+
+Codec checkByte(quint8 setValue, quint8 clearValue)
+{
+    Codec c;
+    c.width = 1;
+    c.control = ControlKind::Check;
+    c.show = [setValue](const QByteArray& b) { return quint8(b[0]) == setValue ? QStringLiteral("1") : QStringLiteral("0"); };
+    c.store = [setValue, clearValue](const QString& t, QString*) -> std::optional<QByteArray> {
+        return QByteArray(1, char(t == u"1" ? setValue : clearValue));
+    };
+    return c;
+}
+
+} // namespace codec

@@ -1,0 +1,59 @@
+// Field codecs: how the bytes of a field become the text its control shows, and how
+// that text becomes bytes again. A codec also says why a text cannot be stored, so the
+// save can refuse it before anything is written.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A fixed code-to-name table of a combo box. Names are listed in table order; an
+// unknown code shows unknownName, and a text that is no name in the table is stored as
+// unknownCode.
+struct NameTable {
+    QList<QPair<int, QString>> entries;
+    QString unknownName;
+    int unknownCode = 0;
+
+    QString nameOf(int code) const;           // unknownName when the table has no such code
+    std::optional<int> codeOf(const QString& name) const; // exact, case-sensitive
+    QStringList names() const;
+};
+
+enum class ControlKind {
+    Number,        // numeric text field (digits only, clamp while Limit is on)
+    Text,          // plain text box
+    ListCombo,     // drop-down list
+    EditableCombo, // combo box the user may also type into
+    Check,         // check box; text "1" checked, "0" clear
+};
+
+struct Codec {
+    int width = 1; // bytes at each offset
+    ControlKind control = ControlKind::Number;
+    QStringList choices; // combo boxes: the list, in order
+    // Text for the bytes at the field's first offset (exactly width bytes).
+    std::function<QString(const QByteArray&)> show;
+    // Bytes for a text, or nothing with *why set (a short reason, e.g. "it must be a
+    // number from 0 to 255").
+    std::function<std::optional<QByteArray>(const QString&, QString* why)> store;
+};
+
+namespace codec {
+
+Codec byte();                 // 0..255
+Codec word();                 // signed 16-bit little-endian: -32768..32767
+Codec unsignedWord();         // 16-bit little-endian read through UnsignedWord, stored with PutWord: 0..65535
+Codec longInt();              // signed 32-bit little-endian
+Codec wordBE();               // unsigned 16-bit, high byte first
+Codec bytePlusOne();          // stored one lower than shown: 1..256
+Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
+Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
+Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
+
+} // namespace codec

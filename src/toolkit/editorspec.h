@@ -1,0 +1,122 @@
+// The description of one editor window. A game's file fills one of these so that it
+// reads like the game's tables; EditorWindow builds the widgets and runs the frame
+// (start-up load, Load, Save, Cancel, Limit, Back Up, Exit, Close, About, second-level
+// windows) from it.
+#pragma once
+
+#include "toolkit/codecs.h"
+#include "toolkit/platform.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class EditorWindow;
+
+enum class Layout {
+    Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
+    Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
+};
+
+// What a failing start-up step does: Stop leaves the remaining fields empty; Continue
+// skips the step and shows 0 in fields that could not be read.
+enum class StartupErrors { Stop, Continue };
+
+struct FieldSpec {
+    QString control;          // designer name: "Text3", "Combo1", "Check1(2)"
+    QString label;            // caption beside the control; also names the field in messages
+    QList<qint64> offsets;    // read from the first, written to all
+    Codec codec;
+    std::optional<qint32> max; // typing maximum (clamped while Limit is on)
+    int page = 0;             // tab index
+    QString labelName;        // designer name of the label, when the description gives one
+};
+
+// A command button whose caption toggles between its resting text and "OK!". While it
+// reads "OK!", every save first applies fill to the file's bytes.
+struct ArmingSpec {
+    QString control;
+    QString caption;
+    std::function<void(QByteArray& image)> fill;
+    int page = 0;
+    QString focusAfterToggle; // control that takes the focus after a click, if any
+};
+
+// Controls that take no part in loading or saving.
+struct StaticSpec {
+    enum class Kind { Label, TextBox, Button };
+    Kind kind = Kind::Label;
+    QString control;
+    QString text;
+    int page = 0;
+    bool enabled = true;
+};
+
+// A window opened from the main window's Characters menu (button layout): it hides the
+// main window while open and edits the same file.
+struct ChildWindowSpec {
+    QString menuItem; // designer name of the menu item
+    QString caption;  // menu caption
+    std::function<EditorWindow*(EditorWindow& main)> create;
+    bool requiresFile = true; // checked with CheckCommonDialog first
+};
+
+struct EditorSpec {
+    QString windowName;
+    QString caption;
+    Layout layout = Layout::Menu;
+    StartupErrors startupErrors = StartupErrors::Stop;
+    QString settingsFile; // empty: no settings file (second-level windows)
+    FileFilter filter;
+    bool hasLimit = true;
+
+    // "Saved!" confirmation; an empty savedCaption shows none.
+    QString savedText = QStringLiteral("Saved!");
+    QString savedCaption;
+    MessageIcon savedIcon = MessageIcon::Exclamation;
+
+    // Menu layout About box; button layout about window text. Empty: no Help menu.
+    QString aboutMenuCaption = QStringLiteral("A&bout");
+    QString aboutCaption;
+    QString aboutText;
+    MessageIcon aboutIcon = MessageIcon::Information;
+
+    // Command buttons of the menu layout.
+    QString saveControl = QStringLiteral("Command1");
+    QString saveCaption = QStringLiteral("Save!");
+    QString cancelControl = QStringLiteral("Command2");
+    QString cancelCaption = QStringLiteral("Cancel");
+    // A "&Save" item in the File menu instead of the buttons, enabled once a file is known.
+    bool saveInFileMenu = false;
+    // Ask "Do you want to save changes?" on closing when a field differs from the file.
+    bool askToSaveOnClose = false;
+
+    // Button layout.
+    QString loadControl = QStringLiteral("Command1");
+    bool hasSaveButton = true;
+    QString buttonSaveControl = QStringLiteral("Command2");
+    bool hasBackUp = false;
+    QString backUpCaption = QStringLiteral("&Back Up");
+    bool backUpCheckedAtStart = false;
+    bool hasFileNameBox = false; // hidden "OpenThisFile" copy of the file name
+    QString charactersMenuName = QStringLiteral("menufilecharacters");
+    QString charactersMenuCaption = QStringLiteral("&Characters");
+    QList<ChildWindowSpec> children;
+
+    QStringList tabs; // empty: one page
+    QList<FieldSpec> fields;
+    QList<ArmingSpec> arming;
+    QList<StaticSpec> statics;
+
+    // Game quirks, plugged in by the game's own file.
+    // Runs before every read and every write of the file (e.g. to choose offsets by the
+    // file's kind); may change field offsets and the caption.
+    std::function<void(EditorWindow&)> beforeFileAccess;
+    // Runs after the widgets are built.
+    std::function<void(EditorWindow&)> afterBuild;
+    // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
+    std::function<void(EditorWindow&, QByteArray& image)> afterFields;
+};

@@ -1,0 +1,688 @@
+#include "toolkit/editorwindow.h"
+
+#include "toolkit/numericlineedit.h"
+#include "toolkit/savefile.h"
+#include "toolkit/settings.h"
+#include "toolkit/windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kArmed = QStringLiteral("OK!");
+
+QString elementName(const QString& base, int index)
+{
+    return QStringLiteral("%1(%2)").arg(base).arg(index);
+}
+
+} // namespace
+
+EditorWindow::EditorWindow(EditorSpec spec, EditorWindow* mainWindow)
+    : spec_(std::move(spec))
+    , main_(mainWindow)
+{
+    setObjectName(spec_.windowName);
+    setWindowTitle(spec_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (const FieldSpec& f : spec_.fields)
+        state_.insert(f.control, FieldState{f.offsets, {}, {}});
+    buildMenus();
+    buildBody();
+    if (spec_.afterBuild)
+        spec_.afterBuild(*this);
+    startupLoad();
+}
+
+// ---------------------------------------------------------------- building
+
+void EditorWindow::buildMenus()
+{
+    const auto addAction = [this](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        actions_.insert(name, a);
+        return a;
+    };
+    const auto addMenu = [this](const QString& name, const QString& caption) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        actions_.insert(name, m->menuAction());
+        return m;
+    };
+
+    QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    if (spec_.layout == Layout::Menu) {
+        connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
+                &EditorWindow::pickFile);
+        if (spec_.saveInFileMenu) {
+            saveAction_ = addAction(file, QStringLiteral("MenuFileSave"), QStringLiteral("&Save"));
+            saveAction_->setEnabled(false);
+            connect(saveAction_, &QAction::triggered, this, &EditorWindow::save);
+        }
+    } else if (spec_.hasBackUp) {
+        backUp_ = addAction(file, QStringLiteral("menufilebackup"), spec_.backUpCaption);
+        backUp_->setCheckable(true);
+        backUp_->setChecked(spec_.backUpCheckedAtStart);
+    }
+    if (spec_.hasLimit) {
+        limit_ = addAction(file, QStringLiteral("MenuFileLimit"), QStringLiteral("L&imit"));
+        limit_->setCheckable(true);
+        limit_->setChecked(true);
+    }
+    const QString exitName = spec_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
+    connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
+
+    if (!spec_.children.isEmpty()) {
+        QMenu* characters = addMenu(spec_.charactersMenuName, spec_.charactersMenuCaption);
+        for (const ChildWindowSpec& child : spec_.children) {
+            connect(addAction(characters, child.menuItem, child.caption), &QAction::triggered, this,
+                    [this, child] { openChild(child); });
+        }
+    }
+    if (!spec_.aboutText.isEmpty()) {
+        QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
+        const QString aboutName = spec_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        connect(addAction(help, aboutName, spec_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
+    }
+}
+
+QGridLayout* EditorWindow::pageLayout(int page)
+{
+    return qobject_cast<QGridLayout*>(pages_.value(qBound(0, page, int(pages_.size()) - 1))->layout());
+}
+
+void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
+{
+    QGridLayout* grid = pageLayout(page);
+    const int row = grid->rowCount();
+    if (label)
+        grid->addWidget(label, row, 0);
+    grid->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
+}
+
+QWidget* EditorWindow::makeFieldControl(const FieldSpec& field)
+{
+    QWidget* w = nullptr;
+    switch (field.codec.control) {
+    case ControlKind::Number: {
+        auto* edit = new NumericLineEdit;
+        edit->setMaximum(field.max);
+        if (spec_.hasLimit)
+            edit->setLimitSource([this] { return limitOn(); });
+        w = edit;
+        break;
+    }
+    case ControlKind::Text:
+        w = new QLineEdit;
+        break;
+    case ControlKind::ListCombo:
+    case ControlKind::EditableCombo: {
+        auto* combo = new QComboBox;
+        combo->setEditable(field.codec.control == ControlKind::EditableCombo);
+        combo->addItems(field.codec.choices);
+        combo->setCurrentIndex(-1);
+        w = combo;
+        break;
+    }
+    case ControlKind::Check:
+        w = new QCheckBox(field.label);
+        break;
+    }
+    w->setObjectName(field.control);
+    return w;
+}
+
+void EditorWindow::buildBody()
+{
+    auto* central = new QWidget;
+    auto* outer = new QVBoxLayout(central);
+    const int pageCount = qMax(1, int(spec_.tabs.size()));
+    if (!spec_.tabs.isEmpty()) {
+        tabs_ = new QTabWidget;
+        tabs_->setObjectName(QStringLiteral("TabStrip1"));
+        outer->addWidget(tabs_);
+    }
+    for (int i = 0; i < pageCount; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        auto* grid = new QGridLayout(page);
+        grid->setColumnStretch(1, 1);
+        pages_.append(page);
+        if (tabs_)
+            tabs_->addTab(page, spec_.tabs[i]);
+        else
+            outer->addWidget(page);
+    }
+
+    for (const StaticSpec& s : spec_.statics) {
+        QWidget* w = nullptr;
+        if (s.kind == StaticSpec::Kind::Label) {
+            auto* label = new QLabel(s.text);
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+            w = label;
+        } else if (s.kind == StaticSpec::Kind::TextBox) {
+            auto* box = new QLineEdit(s.text);
+            box->setReadOnly(true);
+            w = box;
+        } else {
+            w = new QPushButton(s.text);
+        }
+        w->setObjectName(s.control);
+        w->setEnabled(s.enabled);
+        controls_.insert(s.control, w);
+        addRow(s.page, nullptr, w);
+    }
+    for (const FieldSpec& f : spec_.fields) {
+        QWidget* w = makeFieldControl(f);
+        controls_.insert(f.control, w);
+        QLabel* label = nullptr;
+        if (f.codec.control != ControlKind::Check && !f.label.isEmpty()) {
+            label = new QLabel(f.label);
+            label->setBuddy(w);
+            if (!f.labelName.isEmpty()) {
+                label->setObjectName(f.labelName);
+                controls_.insert(f.labelName, label);
+            }
+        }
+        addRow(f.page, label, w);
+    }
+    for (const ArmingSpec& a : spec_.arming) {
+        auto* button = new QPushButton(a.caption);
+        button->setObjectName(a.control);
+        controls_.insert(a.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
+        addRow(a.page, nullptr, button);
+    }
+    for (QWidget* page : pages_)
+        qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        controls_.insert(name, b);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+    };
+    if (spec_.layout == Layout::Menu) {
+        if (!spec_.saveInFileMenu) {
+            addButton(spec_.saveControl, spec_.saveCaption, [this] { save(); });
+            addButton(spec_.cancelControl, spec_.cancelCaption, [this] { cancel(); });
+        }
+    } else {
+        addButton(spec_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
+        if (spec_.hasSaveButton)
+            addButton(spec_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
+        if (spec_.hasFileNameBox) {
+            // Kept as in the design: a copy of the file name, never shown.
+            auto* box = new QLineEdit(central);
+            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
+            box->hide();
+            controls_.insert(QStringLiteral("OpenThisFile"), box);
+        }
+    }
+    outer->addLayout(buttons);
+    setCentralWidget(central);
+}
+
+// ---------------------------------------------------------------- accessors
+
+QString EditorWindow::fileName() const
+{
+    if (spec_.settingsFile.isEmpty() && main_)
+        return main_->fileName();
+    return fileName_;
+}
+
+bool EditorWindow::limitOn() const
+{
+    if (limit_)
+        return limit_->isChecked();
+    return main_ ? main_->limitOn() : true;
+}
+
+bool EditorWindow::backUpOn() const
+{
+    if (backUp_)
+        return backUp_->isChecked();
+    return main_ ? main_->backUpOn() : false;
+}
+
+bool EditorWindow::isArmed(const QString& control) const
+{
+    auto* b = qobject_cast<QPushButton*>(controls_.value(control));
+    return b && b->text() == kArmed;
+}
+
+QWidget* EditorWindow::control(const QString& name) const
+{
+    return controls_.value(name);
+}
+
+QAction* EditorWindow::action(const QString& name) const
+{
+    return actions_.value(name);
+}
+
+QWidget* EditorWindow::page(int index) const
+{
+    return pages_.value(index);
+}
+
+QString EditorWindow::fieldText(const QString& name) const
+{
+    QWidget* w = controls_.value(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText() : combo->currentText();
+    if (auto* check = qobject_cast<QCheckBox*>(w))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+void EditorWindow::setFieldText(const QString& name, const QString& text)
+{
+    QWidget* w = controls_.value(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable()) {
+            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            combo->setEditText(text);
+        } else {
+            // A name outside the list shows as the placeholder of an empty selection.
+            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            combo->setPlaceholderText(index < 0 ? text : QString());
+            combo->setCurrentIndex(index);
+        }
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setChecked(text == u"1");
+    }
+}
+
+void EditorWindow::setFieldOffsets(const QString& control, const QList<qint64>& offsets)
+{
+    if (state_.contains(control))
+        state_[control].offsets = offsets;
+}
+
+QList<qint64> EditorWindow::fieldOffsets(const QString& control) const
+{
+    return state_.value(control).offsets;
+}
+
+QString EditorWindow::messageCaption() const
+{
+    return spec_.savedCaption.isEmpty() ? programTitle() : spec_.savedCaption;
+}
+
+qint64 EditorWindow::bytesNeeded() const
+{
+    qint64 end = 0;
+    for (const FieldSpec& f : spec_.fields)
+        for (qint64 offset : state_.value(f.control).offsets)
+            end = qMax(end, offset + f.codec.width);
+    return end;
+}
+
+// ---------------------------------------------------------------- operations
+
+void EditorWindow::setFileName(const QString& name)
+{
+    fileName_ = name;
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+        box->setText(name);
+}
+
+void EditorWindow::fileBecameKnown()
+{
+    if (saveAction_)
+        saveAction_->setEnabled(!fileName().isEmpty());
+}
+
+void EditorWindow::startupLoad()
+{
+    if (spec_.settingsFile.isEmpty()) {
+        // Second-level windows read the file their main window has open.
+        if (!fileName().isEmpty())
+            readFields(false);
+        return;
+    }
+    const std::optional<QString> remembered = settings::readLine(spec_.settingsFile);
+    if (!remembered) {
+        if (spec_.startupErrors == StartupErrors::Continue)
+            readFields(false);
+        return;
+    }
+    setFileName(*remembered);
+    if (!fileName_.isEmpty() || spec_.startupErrors == StartupErrors::Continue)
+        readFields(false);
+    fileBecameKnown();
+}
+
+void EditorWindow::pickFile()
+{
+    const std::optional<QString> chosen = platform().openFileName(
+        this, QStringLiteral("Open"), {spec_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+    if (!chosen)
+        return;
+    const QString name = chosen->trimmed();
+    if (name.isEmpty())
+        return;
+    setFileName(name);
+    readFields(true);
+    fileBecameKnown();
+}
+
+bool EditorWindow::readFields(bool report)
+{
+    if (spec_.beforeFileAccess)
+        spec_.beforeFileAccess(*this);
+    savefile::ReadResult file;
+    if (fileName().isEmpty())
+        file.error = QStringLiteral("No file is open.");
+    else
+        file = savefile::read(fileName(), bytesNeeded());
+
+    if (!file.ok()) {
+        if (report)
+            platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        // Continue style: a read that failed shows 0; stop style leaves the fields as they are.
+        if (spec_.startupErrors == StartupErrors::Continue && !report) {
+            for (const FieldSpec& f : spec_.fields) {
+                if (f.codec.control == ControlKind::Number)
+                    setFieldText(f.control, QStringLiteral("0"));
+                state_[f.control].loadedText = fieldText(f.control);
+                state_[f.control].loadedBytes.clear();
+            }
+        }
+        return false;
+    }
+
+    bool shortFile = false;
+    for (const FieldSpec& f : spec_.fields) {
+        FieldState& st = state_[f.control];
+        const qint64 first = st.offsets.value(0, -1);
+        if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
+            st.loadedBytes = file.bytes.mid(first, f.codec.width);
+            setFieldText(f.control, f.codec.show(st.loadedBytes));
+        } else {
+            st.loadedBytes.clear();
+            setFieldText(f.control, QString());
+            shortFile = shortFile || first >= 0;
+        }
+        st.loadedText = fieldText(f.control);
+    }
+    if (shortFile) {
+        platform().messageBox(this,
+                              QStringLiteral("\"%1\" is shorter than this editor expects (%2 bytes, %3 needed). The "
+                                             "fields past its end are left empty and are not written unless you fill them in.")
+                                  .arg(QDir::toNativeSeparators(fileName()))
+                                  .arg(file.bytes.size())
+                                  .arg(bytesNeeded()),
+                              messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+    }
+    return true;
+}
+
+bool EditorWindow::save()
+{
+    if (fileName().isEmpty()) {
+        if (spec_.layout == Layout::Button)
+            CheckCommonDialog();
+        return false;
+    }
+    if (spec_.beforeFileAccess)
+        spec_.beforeFileAccess(*this);
+
+    // Every field is checked before a byte is written.
+    struct Write {
+        QString control;
+        QList<qint64> offsets;
+        QByteArray bytes;
+        QString text;
+    };
+    QList<Write> writes;
+    for (const FieldSpec& f : spec_.fields) {
+        const FieldState& st = state_.value(f.control);
+        const QString text = fieldText(f.control);
+        QByteArray bytes;
+        if (text == st.loadedText) {
+            // Unchanged: what was read goes back as it was, so codes without a name and
+            // values above a field's typing maximum survive. A field the file did not hold
+            // and the user left alone is not written.
+            if (st.loadedBytes.isEmpty())
+                continue;
+            bytes = st.loadedBytes;
+        } else {
+            QString why;
+            const std::optional<QByteArray> stored = f.codec.store(text, &why);
+            if (!stored) {
+                const QString name = f.label.isEmpty() ? f.control : f.label;
+                platform().messageBox(this,
+                                      QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
+                                          .arg(name, why, QDir::toNativeSeparators(fileName())),
+                                      messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+                if (QWidget* w = controls_.value(f.control)) {
+                    if (tabs_)
+                        tabs_->setCurrentIndex(qBound(0, f.page, tabs_->count() - 1));
+                    w->setFocus();
+                }
+                return false;
+            }
+            bytes = *stored;
+        }
+        writes.append({f.control, st.offsets, bytes, text});
+    }
+
+    QList<std::function<void(QByteArray&)>> fills;
+    for (const ArmingSpec& a : spec_.arming)
+        if (isArmed(a.control) && a.fill)
+            fills.append(a.fill);
+
+    const QString error = savefile::rewrite(
+        fileName(),
+        [&](QByteArray& image) {
+            for (const auto& fill : fills)
+                fill(image);
+            for (const Write& w : writes)
+                for (qint64 offset : w.offsets)
+                    for (qsizetype i = 0; i < w.bytes.size(); ++i) {
+                        if (offset + i >= image.size())
+                            image.resize(offset + i + 1, '\0');
+                        image[offset + i] = w.bytes[i];
+                    }
+            if (spec_.afterFields)
+                spec_.afterFields(*this, image);
+        },
+        spec_.hasBackUp && backUpOn());
+    if (!error.isEmpty()) {
+        platform().messageBox(this, error, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const Write& w : writes) {
+        state_[w.control].loadedText = w.text;
+        state_[w.control].loadedBytes = w.bytes;
+    }
+    if (!spec_.savedCaption.isEmpty())
+        platform().messageBox(this, spec_.savedText, spec_.savedCaption, spec_.savedIcon, MessageButtons::Ok);
+    return true;
+}
+
+void EditorWindow::cancel()
+{
+    if (fileName().isEmpty()) {
+        if (spec_.layout == Layout::Button)
+            CheckCommonDialog();
+        return;
+    }
+    readFields(true);
+}
+
+void EditorWindow::toggleLimit()
+{
+    // The menu item's check mark is the flag; choosing the item toggles it.
+    if (limit_)
+        limit_->toggle();
+}
+
+void EditorWindow::toggleBackUp()
+{
+    if (backUp_)
+        backUp_->toggle();
+}
+
+void EditorWindow::exitProgram()
+{
+    platform().endProgram();
+}
+
+void EditorWindow::showAbout()
+{
+    if (spec_.layout == Layout::Menu) {
+        platform().messageBox(this, spec_.aboutText, spec_.aboutCaption, spec_.aboutIcon, MessageButtons::Ok);
+        return;
+    }
+    QWidget* about = createAboutWindow(spec_.windowName + QStringLiteral("about"), spec_.aboutText, this);
+    hide();
+    about->show();
+}
+
+void EditorWindow::toggleArming(const QString& control)
+{
+    auto* button = qobject_cast<QPushButton*>(controls_.value(control));
+    if (!button)
+        return;
+    for (const ArmingSpec& a : spec_.arming) {
+        if (a.control != control)
+            continue;
+        if (button->text() == a.caption)
+            button->setText(kArmed);
+        else if (button->text() == kArmed)
+            button->setText(a.caption);
+        if (QWidget* next = controls_.value(a.focusAfterToggle))
+            next->setFocus();
+    }
+}
+
+QString EditorWindow::CheckCommonDialog()
+{
+    if (!fileName().isEmpty())
+        return {};
+    platform().messageBox(this, QStringLiteral("Load a file first!"), programTitle(), MessageIcon::None, MessageButtons::Ok);
+    return QStringLiteral("None");
+}
+
+void EditorWindow::openChild(const ChildWindowSpec& child)
+{
+    if (child.requiresFile && CheckCommonDialog() == u"None")
+        return;
+    EditorWindow* window = child.create(*this);
+    if (!window)
+        return;
+    hide();
+    window->show();
+}
+
+bool EditorWindow::differsFromFile()
+{
+    if (fileName().isEmpty())
+        return false;
+    if (spec_.beforeFileAccess)
+        spec_.beforeFileAccess(*this);
+    const savefile::ReadResult file = savefile::read(fileName(), bytesNeeded());
+    if (!file.ok())
+        return false;
+    for (const FieldSpec& f : spec_.fields) {
+        const qint64 first = state_.value(f.control).offsets.value(0, -1);
+        const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
+            ? f.codec.show(file.bytes.mid(first, f.codec.width))
+            : QString();
+        if (inFile != fieldText(f.control))
+            return true;
+    }
+    return false;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    if (spec_.askToSaveOnClose && differsFromFile()) {
+        const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
+                                                           QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes)
+            save();
+    }
+    if (!spec_.settingsFile.isEmpty()) {
+        const QString error = settings::writeLine(spec_.settingsFile, fileName_);
+        if (!error.isEmpty())
+            platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+    }
+    // The close is never cancelled; the window returns to its main window or the launcher.
+    if (main_) {
+        main_->show();
+        main_->raise();
+    } else {
+        windows::showLauncher();
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------- about window
+
+namespace {
+class AboutWindow : public QWidget {
+public:
+    AboutWindow(EditorWindow* returnTo)
+        : returnTo_(returnTo)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (returnTo_)
+            returnTo_->show();
+        event->accept();
+    }
+
+private:
+    QPointer<EditorWindow> returnTo_;
+};
+} // namespace
+
+QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindow* returnTo)
+{
+    auto* w = new AboutWindow(returnTo);
+    w->setObjectName(name);
+    w->setWindowTitle(QStringLiteral("Note/About"));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(w);
+    auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setAlignment(Qt::AlignHCenter);
+    auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setWordWrap(true);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    return w;
+}

@@ -1,0 +1,97 @@
+// The generic editor window: builds an editor's controls from its EditorSpec and runs
+// the frame every editor shares. Game quirks come in through the spec's hooks; nothing
+// here knows any particular game.
+#pragma once
+
+#include "toolkit/editorspec.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QTabWidget;
+class QGridLayout;
+
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // mainWindow: the window a second-level or part window returns to on closing; it
+    // shares that window's open file when it has no settings file of its own.
+    explicit EditorWindow(EditorSpec spec, EditorWindow* mainWindow = nullptr);
+
+    const EditorSpec& spec() const { return spec_; }
+    EditorWindow* mainWindow() const { return main_; }
+
+    QString fileName() const;
+    bool limitOn() const;
+    bool backUpOn() const;
+    bool isArmed(const QString& control) const;
+
+    // A control (or menu action holder) by designer name.
+    QWidget* control(const QString& name) const;
+    template <typename T>
+    T* controlAs(const QString& name) const { return qobject_cast<T*>(control(name)); }
+    QAction* action(const QString& name) const;
+    QWidget* page(int index) const;
+
+    // The text a field's control shows ("1"/"0" for check boxes), and setting it.
+    QString fieldText(const QString& control) const;
+    void setFieldText(const QString& control, const QString& text);
+    void setFieldOffsets(const QString& control, const QList<qint64>& offsets);
+    QList<qint64> fieldOffsets(const QString& control) const;
+
+    // The frame's operations.
+    void startupLoad();               // settings file, then the remembered file
+    void pickFile();                  // the Open dialog, then read
+    bool readFields(bool report);     // read every field from the open file
+    bool save();                      // check, patch, replace, confirm
+    void cancel();                    // read again, discarding edits
+    void toggleLimit();
+    void toggleBackUp();
+    void exitProgram();
+    void showAbout();
+    void toggleArming(const QString& control);
+    // "None" when no file is open (after telling the user), empty otherwise.
+    QString CheckCommonDialog();
+    void openChild(const ChildWindowSpec& child);
+
+    // Fields differing from the file (for the save question on closing).
+    bool differsFromFile();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct FieldState {
+        QList<qint64> offsets;
+        QString loadedText;
+        QByteArray loadedBytes; // empty when the file did not hold the field
+    };
+
+    void buildMenus();
+    void buildBody();
+    QGridLayout* pageLayout(int page);
+    void addRow(int page, QWidget* label, QWidget* widget);
+    QWidget* makeFieldControl(const FieldSpec& field);
+    void setFileName(const QString& name);
+    void fileBecameKnown();
+    qint64 bytesNeeded() const;
+    QString messageCaption() const;
+
+    EditorSpec spec_;
+    QPointer<EditorWindow> main_;
+    QString fileName_;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, FieldState> state_;
+    QTabWidget* tabs_ = nullptr;
+    QList<QWidget*> pages_;
+    QAction* limit_ = nullptr;
+    QAction* backUp_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    bool closing_ = false;
+};
+
+// The about window of the button layout: "*Note*" above the editor's note.
+QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindow* returnTo);
