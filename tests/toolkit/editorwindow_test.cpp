@@ -1,0 +1,523 @@
+// The generic editor window, driven by a small description of its own: start-up load in
+// both styles, Load, Save, Cancel, Limit, arming, Back Up, second-level windows, the save
+// question, and every way a save can be refused or fail.
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/numericlineedit.h"
+#include "toolkit/savefile.h"
+#include "toolkit/settings.h"
+#include "toolkit/windows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cerrno>
+
+using fixtures::child;
+
+namespace {
+
+const QString kSettings = QStringLiteral("Tamsk-Test\u00e9.cfg");
+
+std::shared_ptr<const NameTable> colours()
+{
+    static auto t = std::make_shared<const NameTable>(
+        NameTable{{{0, "Red"}, {1, "Green"}, {5, "Blue"}}, QStringLiteral("???"), 1});
+    return t;
+}
+
+EditorSpec testSpec(Layout layout = Layout::Menu, StartupErrors style = StartupErrors::Stop)
+{
+    EditorSpec s;
+    s.windowName = QStringLiteral("TestEditor");
+    s.caption = QStringLiteral("Test v1");
+    s.layout = layout;
+    s.startupErrors = style;
+    s.settingsFile = kSettings;
+    s.filter = {QStringLiteral("Test States (*.tst)"), QStringLiteral("*.ts*")};
+    s.savedCaption = QStringLiteral("Test Game");
+    s.aboutCaption = QStringLiteral("Test Hacker");
+    s.aboutText = QStringLiteral("About text\r\n");
+    s.tabs = {QStringLiteral("General"), QStringLiteral("Hero")};
+    s.fields = {
+        {QStringLiteral("Text1"), QStringLiteral("Gold"), {0x10}, codec::unsignedWord(), 9999},
+        {QStringLiteral("Text2"), QStringLiteral("Level"), {0x20, 0x30}, codec::byte(), 99, 1},
+        {QStringLiteral("Combo1"), QStringLiteral("Colour"), {0x22}, codec::nameTable(colours()), std::nullopt, 1},
+    };
+    s.arming = {{QStringLiteral("Command3"), QStringLiteral("Fill!"),
+                 [](QByteArray& image) { bytes::fill(image, 0x40, 0x43, 0xAA); }}};
+    return s;
+}
+
+QByteArray sample()
+{
+    QByteArray b = fixtures::patterned(0x50);
+    bytes::writeWord(b, 0x10, 1234);
+    bytes::writeByte(b, 0x20, 42);
+    bytes::writeByte(b, 0x30, 42);
+    bytes::writeByte(b, 0x22, 5);
+    return b;
+}
+
+} // namespace
+
+class EditorWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    EditorWindow* openWith(const QString& path, EditorSpec spec = testSpec())
+    {
+        settings::writeLine(kSettings, path);
+        return new EditorWindow(std::move(spec));
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        windows::setOpener({});
+    }
+    void cleanup()
+    {
+        savefile::testing::injectFault(savefile::testing::Fault::None, 0);
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void firstStartShowsEmptyOrZeroAndWritesAnEmptySettingsLine_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stop") << int(StartupErrors::Stop) << QString();
+        QTest::newRow("continue") << int(StartupErrors::Continue) << QStringLiteral("0");
+    }
+    void firstStartShowsEmptyOrZeroAndWritesAnEmptySettingsLine()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, shown);
+        auto* w = new EditorWindow(testSpec(Layout::Menu, StartupErrors(style)));
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), shown);
+        QVERIFY(platform_->messages.isEmpty());
+        w->close();
+        QCOMPARE(fixtures::readFile(settings::pathOf(kSettings)), QByteArray("\r\n"));
+    }
+
+    void startupLoadReadsTheRememberedFile()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("Blue"));
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void aRememberedFileThatIsGoneIsSkippedSilently()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(dir_->filePath(QStringLiteral("gone.tst"))));
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QString());
+        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("gone.tst"))));
+    }
+
+    void loadUsesTheDialogAndCancellingChangesNothing()
+    {
+        auto* w = new EditorWindow(testSpec());
+        platform_->openAnswers.enqueue(std::nullopt);
+        w->pickFile();
+        QCOMPARE(w->fileName(), QString());
+        QCOMPARE(platform_->opens.size(), 1);
+        QCOMPARE(platform_->opens[0].title, QStringLiteral("Open"));
+        QCOMPARE(platform_->opens[0].filters.size(), 2);
+        QCOMPARE(platform_->opens[0].filters[0].pattern, QStringLiteral("*.ts*"));
+        QCOMPARE(platform_->opens[0].filters[1].description, QStringLiteral("All Files (*.*)"));
+        QCOMPARE(platform_->opens[0].filters[1].pattern, QStringLiteral("*.*"));
+
+        platform_->openAnswers.enqueue(QStringLiteral("  %1  ").arg(file_));
+        w->pickFile();
+        QCOMPARE(w->fileName(), file_);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+        w->close();
+
+        // The next opening shows the same file without any dialog.
+        std::unique_ptr<EditorWindow> again(new EditorWindow(testSpec()));
+        QCOMPARE(again->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
+        QCOMPARE(platform_->opens.size(), 2);
+    }
+
+    void loadingAnUnreadableFileSaysWhy()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        platform_->openAnswers.enqueue(dir_->path());
+        w->pickFile();
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->lastMessage().contains(QStringLiteral("folder")));
+    }
+
+    void saveWritesFieldsToEveryOffsetAndConfirms()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("65535"));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("7"));
+        w->setFieldText(QStringLiteral("Combo1"), QStringLiteral("Red"));
+        QVERIFY(w->save());
+        QByteArray expected = sample();
+        bytes::writeWord(expected, 0x10, 65535);
+        bytes::writeByte(expected, 0x20, 7);
+        bytes::writeByte(expected, 0x30, 7);
+        bytes::writeByte(expected, 0x22, 0);
+        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].text, QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Test Game"));
+        QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
+    }
+
+    void unchangedSaveIsByteIdenticalAndKeepsUnknownCodes()
+    {
+        QByteArray b = sample();
+        bytes::writeByte(b, 0x22, 31); // no name for 31: shows "???"
+        bytes::writeWord(b, 0x10, 60000); // above the typing maximum of 9999
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), b);
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("???"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("60000"));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), b);
+        // Another name picked: its code is written.
+        w->setFieldText(QStringLiteral("Combo1"), QStringLiteral("Green"));
+        QVERIFY(w->save());
+        QCOMPARE(quint8(fixtures::readFile(file_)[0x22]), quint8(1));
+    }
+
+    void aBadFieldIsNamedAndNothingIsWritten_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty") << "Text2" << "" << "Level";
+        QTest::newRow("too big for a byte") << "Text2" << "256" << "Level";
+        QTest::newRow("too big for a word") << "Text1" << "65536" << "Gold";
+        QTest::newRow("beyond 32 bits") << "Text1" << "99999999999999" << "Gold";
+        QTest::newRow("pasted letters") << "Text2" << "12ab" << "Level";
+    }
+    void aBadFieldIsNamedAndNothingIsWritten()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        w->controlAs<QPushButton>(QStringLiteral("Command3"))->click(); // armed fills must not run either
+        w->setFieldText(control, text);
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(file_), sample());
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY2(platform_->lastMessage().contains(named), qPrintable(platform_->lastMessage()));
+        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Nothing was written")));
+    }
+
+    void aFailedWriteIsReportedAndNeverConfirmed()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("9"));
+        savefile::testing::injectFault(savefile::testing::Fault::Write, ENOSPC);
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(file_), sample());
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->lastMessage() != QStringLiteral("Saved!"));
+        QVERIFY(platform_->lastMessage().contains(file_));
+    }
+
+    void saveReadsTheFileAsItIsNow()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        QByteArray changed = sample();
+        changed[0x05] = char(0x77); // another program changed a byte no field covers
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), changed);
+        QVERIFY(w->save());
+        QCOMPARE(quint8(fixtures::readFile(file_)[0x05]), quint8(0x77));
+    }
+
+    void armingTogglesAndStaysArmedThroughSaves()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        auto* button = w->controlAs<QPushButton>(QStringLiteral("Command3"));
+        QCOMPARE(button->text(), QStringLiteral("Fill!"));
+        button->click();
+        QCOMPARE(button->text(), QStringLiteral("OK!"));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        QCOMPARE(button->text(), QStringLiteral("OK!"));
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        button->click();
+        QCOMPARE(button->text(), QStringLiteral("Fill!"));
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), sample());
+    }
+
+    void cancelRestoresEveryPageAndDoesNothingWithoutAFile()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("1"));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("2"));
+        w->cancel();
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+
+        QFile::remove(settings::pathOf(kSettings));
+        std::unique_ptr<EditorWindow> empty(new EditorWindow(testSpec()));
+        empty->setFieldText(QStringLiteral("Text1"), QStringLiteral("5"));
+        empty->cancel();
+        QVERIFY(!empty->save());
+        QCOMPARE(empty->fieldText(QStringLiteral("Text1")), QStringLiteral("5"));
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void limitSwitchesTheClamp()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        auto* level = w->controlAs<NumericLineEdit>(QStringLiteral("Text2"));
+        QAction* limit = w->action(QStringLiteral("MenuFileLimit"));
+        QVERIFY(limit->isChecked());
+        level->clear();
+        QTest::keyClicks(level, QStringLiteral("123"));
+        QCOMPARE(level->text(), QStringLiteral("99"));
+        limit->trigger();
+        QVERIFY(!w->limitOn());
+        level->clear();
+        QTest::keyClicks(level, QStringLiteral("1234"));
+        QCOMPARE(level->text(), QStringLiteral("1234"));
+        limit->trigger();
+        QTest::keyClicks(level, QStringLiteral("5"));
+        QCOMPARE(level->text(), QStringLiteral("99"));
+    }
+
+    void aShortFileLoadsWhatItHoldsAndSaysSoOnce()
+    {
+        const QString shortFile = fixtures::writeFile(*dir_, QStringLiteral("short.tst"), sample().left(0x21));
+        std::unique_ptr<EditorWindow> w(openWith(shortFile));
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QString());
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->lastMessage().contains(QStringLiteral("shorter")));
+        // Level is written at 0x20 and its copy 0x30 lengthens the file; the untouched
+        // colour past the end is not written.
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
+        QVERIFY(w->save());
+        const QByteArray after = fixtures::readFile(shortFile);
+        QCOMPARE(after.size(), 0x31);
+        QCOMPARE(quint8(after[0x30]), quint8(3));
+        QCOMPARE(after.left(0x20), sample().left(0x20));
+    }
+
+    void exitEndsTheProgramWithoutWritingSettings()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        w->action(QStringLiteral("MenuFileExit"))->trigger();
+        QCOMPARE(platform_->endProgramCalls, 1);
+        QVERIFY(!QFile::exists(settings::pathOf(kSettings)));
+    }
+
+    void aboutBoxShowsTheEditorsText()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        w->action(QStringLiteral("MenuHelpAbout"))->trigger();
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Test Hacker"));
+        QCOMPARE(platform_->messages[0].icon, MessageIcon::Information);
+        QCOMPARE(platform_->messages[0].text, QStringLiteral("About text\r\n"));
+    }
+
+    void closingReturnsToTheLauncher()
+    {
+        int launcherOpenings = 0;
+        windows::setOpener([&](const QString& name) -> QWidget* {
+            launcherOpenings += name == u"form1";
+            return new QWidget;
+        });
+        auto* w = openWith(file_);
+        w->show();
+        w->close();
+        QCOMPARE(launcherOpenings, 1);
+        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(file_));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName().isEmpty() && top->isVisible())
+                top->close();
+    }
+
+    void buttonLayoutNeedsAFileFirst()
+    {
+        EditorSpec spec = testSpec(Layout::Button, StartupErrors::Continue);
+        spec.hasFileNameBox = true;
+        std::unique_ptr<EditorWindow> w(new EditorWindow(spec));
+        QVERIFY(w->control(QStringLiteral("OpenThisFile")));
+        QVERIFY(!w->control(QStringLiteral("OpenThisFile"))->isVisible());
+        w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].text, QStringLiteral("Load a file first!"));
+        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Quillbyte!"));
+        QCOMPARE(platform_->messages[0].icon, MessageIcon::None);
+        QCOMPARE(w->CheckCommonDialog(), QStringLiteral("None"));
+
+        platform_->openAnswers.enqueue(file_);
+        w->controlAs<QPushButton>(QStringLiteral("Command1"))->click();
+        QCOMPARE(qobject_cast<QLineEdit*>(w->control(QStringLiteral("OpenThisFile")))->text(), file_);
+        QCOMPARE(w->CheckCommonDialog(), QString());
+    }
+
+    void backUpKeepsThePreviousBytesAndItsItemToggles()
+    {
+        EditorSpec spec = testSpec(Layout::Button);
+        spec.hasBackUp = true;
+        spec.backUpCheckedAtStart = true;
+        std::unique_ptr<EditorWindow> w(openWith(file_, spec));
+        QAction* backUp = w->action(QStringLiteral("menufilebackup"));
+        QVERIFY(backUp->isChecked());
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst.bak"), "old backup");
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("1"));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), sample());
+        const QByteArray afterFirst = fixtures::readFile(file_);
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("2"));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), afterFirst);
+
+        backUp->trigger();
+        QVERIFY(!w->backUpOn());
+        QFile::remove(file_ + QStringLiteral(".bak"));
+        QVERIFY(w->save());
+        QVERIFY(!QFile::exists(file_ + QStringLiteral(".bak")));
+        backUp->trigger();
+        QVERIFY(w->backUpOn());
+    }
+
+    void childWindowsHideTheMainWindowAndReturnToIt()
+    {
+        EditorSpec child = testSpec();
+        child.windowName = QStringLiteral("TestHero");
+        child.settingsFile.clear();
+        EditorSpec spec = testSpec(Layout::Button);
+        spec.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
+                          [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+        auto* w = new EditorWindow(spec);
+        w->show();
+        w->action(QStringLiteral("menuhero"))->trigger();
+        QCOMPARE(platform_->lastMessage(), QStringLiteral("Load a file first!"));
+        QVERIFY(w->isVisible());
+
+        platform_->openAnswers.enqueue(file_);
+        w->pickFile();
+        w->action(QStringLiteral("menuhero"))->trigger();
+        QVERIFY(!w->isVisible());
+        auto* hero = qobject_cast<EditorWindow*>(QApplication::activeWindow() ? QApplication::activeWindow() : nullptr);
+        if (!hero) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == u"TestHero")
+                    hero = qobject_cast<EditorWindow*>(top);
+        }
+        QVERIFY(hero);
+        QCOMPARE(hero->fileName(), file_);
+        QCOMPARE(hero->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+        hero->close();
+        QVERIFY(w->isVisible());
+        // The child has no settings file of its own.
+        QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("*.cfg")}).size(), 0);
+        delete w;
+    }
+
+    void buttonLayoutAboutIsAWindowThatReturns()
+    {
+        auto* w = new EditorWindow(testSpec(Layout::Button));
+        w->show();
+        w->action(QStringLiteral("menufileAbout"))->trigger();
+        QVERIFY(!w->isVisible());
+        QWidget* about = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"TestEditorabout" && top->isVisible())
+                about = top;
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QStringLiteral("Note/About"));
+        about->close();
+        QVERIFY(w->isVisible());
+        delete w;
+    }
+
+    void saveQuestionOnClose_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unchanged: no question") << false << int(MessageAnswer::Yes) << 0 << false;
+        QTest::newRow("changed, No") << true << int(MessageAnswer::No) << 1 << false;
+        QTest::newRow("changed, Yes") << true << int(MessageAnswer::Yes) << 1 << true;
+    }
+    void saveQuestionOnClose()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, written);
+        EditorSpec spec = testSpec();
+        spec.askToSaveOnClose = true;
+        auto* w = openWith(file_, spec);
+        if (edit)
+            w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
+        platform_->yesNoAnswers.enqueue(MessageAnswer(answer));
+        w->close();
+        int asked = 0;
+        for (const RecordedMessage& m : platform_->messages)
+            if (m.buttons == MessageButtons::YesNo) {
+                ++asked;
+                QCOMPARE(m.text, QStringLiteral("Do you want to save changes?"));
+                QCOMPARE(m.caption, QStringLiteral("Save?"));
+            }
+        QCOMPARE(asked, questions);
+        QCOMPARE(fixtures::readFile(file_) != sample(), written);
+        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(file_)); // written either way
+    }
+
+    void saveMenuItemWaitsForAFile()
+    {
+        EditorSpec spec = testSpec();
+        spec.saveInFileMenu = true;
+        std::unique_ptr<EditorWindow> w(new EditorWindow(spec));
+        QAction* save = w->action(QStringLiteral("MenuFileSave"));
+        QVERIFY(save && !save->isEnabled());
+        QVERIFY(!w->control(QStringLiteral("Command1")));
+        platform_->openAnswers.enqueue(file_);
+        w->pickFile();
+        QVERIFY(save->isEnabled());
+        std::unique_ptr<EditorWindow> remembered(openWith(file_, spec));
+        QVERIFY(remembered->action(QStringLiteral("MenuFileSave"))->isEnabled());
+    }
+
+    void controlsCarryTheirDesignerNames()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        QCOMPARE(w->objectName(), QStringLiteral("TestEditor"));
+        for (const char* name : {"TabStrip1", "Picture1(0)", "Picture1(1)", "Text1", "Text2", "Combo1", "Command1",
+                                 "Command2", "Command3"})
+            QVERIFY2(w->findChild<QWidget*>(QLatin1String(name)), name);
+        for (const char* name : {"MenuFile", "MenuFileLoad", "MenuFileLimit", "MenuFileExit", "MenuHelp", "MenuHelpAbout"})
+            QVERIFY2(w->findChild<QAction*>(QLatin1String(name)), name);
+    }
+};
+
+QTEST_MAIN(EditorWindowTest)
+#include "editorwindow_test.moc"
