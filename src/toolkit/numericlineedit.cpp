@@ -19,11 +19,15 @@ void NumericLineEdit::keyPressEvent(QKeyEvent* event)
         const bool controlChord = (event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A
             && event->key() <= Qt::Key_Z;
         const QString text = event->text();
-        if (controlChord) {
+        // Shift+Insert pastes without producing a character; a keyboard paste is refused
+        // like Ctrl+V.
+        if (controlChord || event->matches(QKeySequence::Paste)) {
             event->accept();
             return;
         }
-        if (!text.isEmpty()) {
+        // X11 reports the Delete key with the text DEL (127): an editing key like the arrows,
+        // not a typed character, so the filter must not see it.
+        if (!text.isEmpty() && text.at(0) != QChar(0x7F)) {
             int code = text.at(0).unicode();
             NumbersOnly(code);
             if (code == 0) {

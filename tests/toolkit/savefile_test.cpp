@@ -1,0 +1,340 @@
+// The file layer: reads that never create files, and atomic rewrites that either fully
+// succeed or leave the file, its folder and its permissions exactly as they were.
+#include "support/fixtures.h"
+#include "toolkit/savefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using savefile::testing::Fault;
+
+namespace {
+
+enum class Target {
+    ReadOnlyFile,
+    MissingFile,
+    MissingFolder,
+    FolderInsteadOfFile,
+    DeviceInsteadOfFile,
+    InjectedFault,
+};
+
+enum class Operation { Rewrite, WriteWhole };
+
+QStringList entries(const QString& folder, const QStringList& nameFilters = {})
+{
+    return QDir(folder).entryList(nameFilters, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+void setMode(const QString& path, int mode)
+{
+    if (::chmod(QFile::encodeName(path).constData(), mode_t(mode)) != 0)
+        qFatal("chmod %s failed", qPrintable(path));
+}
+
+// Sets byte 2 to 0xEE and appends one byte, so both a patch and a growth show.
+void patchTwo(QByteArray& image)
+{
+    image[2] = char(0xEE);
+    image.append(char(0x5A));
+}
+
+QByteArray patched(QByteArray image)
+{
+    patchTwo(image);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(Fault)
+
+class SaveFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void readMissingCreatesNothing();
+    void readLimit();
+    void readRefusesSpecialFiles_data();
+    void readRefusesSpecialFiles();
+
+    void rewritePatchesAndKeepsPermissions();
+    void rewriteThroughSymbolicLink();
+    void backupHoldsOldBytesAndReplacesOlderBackup();
+    void failedBackupWritesNothing();
+    void writeWholeCreatesAndReplaces();
+
+    void writeFailures_data();
+    void writeFailures();
+};
+
+void SaveFileTest::cleanup()
+{
+    savefile::testing::injectFault(Fault::None, 0);
+}
+
+void SaveFileTest::readMissingCreatesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing.zst"));
+    const QString inMissingFolder = dir.filePath(QStringLiteral("nofolder/missing.zst"));
+    for (const QString& path : {missing, inMissingFolder}) {
+        const savefile::ReadResult r = savefile::read(path, 16);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(path), qPrintable(r.error));
+        QVERIFY(r.bytes.isEmpty());
+    }
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
+void SaveFileTest::readLimit()
+{
+    QTemporaryDir dir;
+    const QByteArray content = fixtures::patterned(100);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), content);
+
+    savefile::ReadResult r = savefile::read(path, 10);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.bytes, content.left(10));
+
+    r = savefile::read(path);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.bytes, content);
+
+    r = savefile::read(path, 1000); // a short file gives what it holds
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(r.bytes, content);
+
+    QCOMPARE(fixtures::readFile(path), content);
+}
+
+void SaveFileTest::readRefusesSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder") << "folder" << "folder";
+    QTest::newRow("device") << "device" << "device";
+    // A named pipe would block a read forever; it must be refused before opening.
+    QTest::newRow("named pipe") << "fifo" << "not a regular file";
+}
+
+void SaveFileTest::readRefusesSpecialFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    QString path;
+    if (kind == u"folder") {
+        path = dir.filePath(QStringLiteral("sub"));
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/null");
+    } else {
+        path = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const savefile::ReadResult r = savefile::read(path);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.contains(path), qPrintable(r.error));
+    QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+}
+
+void SaveFileTest::rewritePatchesAndKeepsPermissions()
+{
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(64);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+    setMode(path, 0640);
+
+    QByteArray seen;
+    const QString error = savefile::rewrite(path, [&](QByteArray& image) {
+        seen = image;
+        patchTwo(image);
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(seen, before); // the patch works on the bytes on disk
+    QCOMPARE(fixtures::readFile(path), patched(before));
+    QCOMPARE(modeOf(path), 0640);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("state.zst")});
+}
+
+void SaveFileTest::rewriteThroughSymbolicLink()
+{
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(32);
+    const QString target = fixtures::writeFile(dir, QStringLiteral("target.zst"), before);
+    setMode(target, 0604);
+    const QString link = dir.filePath(QStringLiteral("link.zst"));
+    QVERIFY(QFile::link(QStringLiteral("target.zst"), link)); // relative, as users make them
+
+    const QString error = savefile::rewrite(link, patchTwo);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    QCOMPARE(fixtures::readFile(target), patched(before));
+    QCOMPARE(modeOf(target), 0604);
+    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("link.zst"), QStringLiteral("target.zst")}));
+}
+
+void SaveFileTest::backupHoldsOldBytesAndReplacesOlderBackup()
+{
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(48);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.srm"), before);
+    const QString bak = fixtures::writeFile(dir, QStringLiteral("state.srm.bak"), QByteArray("an older backup"));
+    QCOMPARE(savefile::backupPath(path), bak);
+
+    const QString error = savefile::rewrite(path, patchTwo, /*backup=*/true);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(fixtures::readFile(bak), before);
+    QCOMPARE(fixtures::readFile(path), patched(before));
+    QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("state.srm"), QStringLiteral("state.srm.bak")}));
+
+    // Without the backup switch the backup stays as it is.
+    QVERIFY(savefile::rewrite(path, [](QByteArray& image) { image[0] = 'X'; }).isEmpty());
+    QCOMPARE(fixtures::readFile(bak), before);
+}
+
+void SaveFileTest::failedBackupWritesNothing()
+{
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(48);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.srm"), before);
+    // A folder where the backup should go: the backup cannot be written.
+    QVERIFY(QDir().mkdir(savefile::backupPath(path)));
+    const QStringList listing = entries(dir.path());
+
+    bool patchRan = false;
+    const QString error = savefile::rewrite(path, [&](QByteArray& image) {
+        patchRan = true;
+        patchTwo(image);
+    }, /*backup=*/true);
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(savefile::backupPath(path)), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("Nothing was written")), qPrintable(error));
+    QVERIFY(!patchRan);
+    QCOMPARE(fixtures::readFile(path), before);
+    QCOMPARE(entries(dir.path()), listing);
+    QCOMPARE(entries(savefile::backupPath(path)), QStringList());
+}
+
+void SaveFileTest::writeWholeCreatesAndReplaces()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.cfg"));
+    QVERIFY(savefile::writeWhole(path, "first").isEmpty());
+    QCOMPARE(fixtures::readFile(path), QByteArray("first"));
+    setMode(path, 0600);
+    QVERIFY(savefile::writeWhole(path, "second, longer").isEmpty());
+    QCOMPARE(fixtures::readFile(path), QByteArray("second, longer"));
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("new.cfg")});
+}
+
+void SaveFileTest::writeFailures_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("faultErrno");
+    QTest::addColumn<QString>("cause");
+
+    const auto row = [](const char* name, Operation op, Target target, const char* cause) {
+        QTest::newRow(name) << op << target << Fault::None << 0 << QString::fromLatin1(cause);
+    };
+    const auto faultRow = [](const char* name, Operation op, Fault fault, int e, const char* cause) {
+        QTest::newRow(name) << op << Target::InjectedFault << fault << e << QString::fromLatin1(cause);
+    };
+    row("read-only file", Operation::Rewrite, Target::ReadOnlyFile, "read-only");
+    row("missing file", Operation::Rewrite, Target::MissingFile, "does not exist");
+    row("missing folder", Operation::Rewrite, Target::MissingFolder, "does not exist");
+    row("folder instead of file", Operation::Rewrite, Target::FolderInsteadOfFile, "folder");
+    row("device instead of file", Operation::Rewrite, Target::DeviceInsteadOfFile, "device");
+    faultRow("open fails, read-only file system", Operation::Rewrite, Fault::Open, EROFS, "Read-only file system");
+    faultRow("write fails, disk full", Operation::Rewrite, Fault::Write, ENOSPC, "No space left on device");
+    faultRow("commit fails, I/O error", Operation::Rewrite, Fault::Commit, EIO, "Input/output error");
+    row("whole file: missing folder", Operation::WriteWhole, Target::MissingFolder, "does not exist");
+    row("whole file: folder instead of file", Operation::WriteWhole, Target::FolderInsteadOfFile, "folder");
+    row("whole file: device instead of file", Operation::WriteWhole, Target::DeviceInsteadOfFile, "device");
+    faultRow("whole file: disk full", Operation::WriteWhole, Fault::Write, ENOSPC, "No space left on device");
+    faultRow("whole file: commit fails", Operation::WriteWhole, Fault::Commit, EIO, "Input/output error");
+}
+
+void SaveFileTest::writeFailures()
+{
+    QFETCH(Operation, operation);
+    QFETCH(Target, target);
+    QFETCH(Fault, fault);
+    QFETCH(int, faultErrno);
+    QFETCH(QString, cause);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray before = fixtures::patterned(40);
+    QString path;
+    QString folder = dir.path(); // where a stray temporary file would appear
+    QStringList nameFilters;
+    switch (target) {
+    case Target::ReadOnlyFile:
+        path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+        setMode(path, 0444);
+        break;
+    case Target::MissingFile:
+        path = dir.filePath(QStringLiteral("state.zst"));
+        break;
+    case Target::MissingFolder:
+        path = dir.filePath(QStringLiteral("gone/state.zst"));
+        break;
+    case Target::FolderInsteadOfFile:
+        path = dir.filePath(QStringLiteral("state.zst"));
+        QVERIFY(QDir().mkdir(path));
+        break;
+    case Target::DeviceInsteadOfFile:
+        path = QStringLiteral("/dev/null");
+        folder = QStringLiteral("/dev");
+        nameFilters = {QStringLiteral("null*")};
+        break;
+    case Target::InjectedFault:
+        path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+        break;
+    }
+    const QStringList listing = entries(folder, nameFilters);
+    const bool regularFile = QFileInfo(path).isFile();
+
+    savefile::testing::injectFault(fault, faultErrno);
+    const QString error = operation == Operation::Rewrite ? savefile::rewrite(path, patchTwo)
+                                                          : savefile::writeWhole(path, patched(before));
+    savefile::testing::injectFault(Fault::None, 0);
+
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY2(error.contains(cause), qPrintable(error));
+    if (regularFile)
+        QCOMPARE(fixtures::readFile(path), before);
+    QCOMPARE(entries(folder, nameFilters), listing);
+    if (target == Target::MissingFolder)
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+    if (target == Target::ReadOnlyFile)
+        QCOMPARE(modeOf(path), 0444);
+}
+
+QTEST_GUILESS_MAIN(SaveFileTest)
+#include "savefile_test.moc"
