@@ -394,6 +394,13 @@ bool EditorWindow::readFields(bool report)
 {
     if (spec_.beforeFileAccess)
         spec_.beforeFileAccess(*this);
+    // Every box is emptied first, so a read that fails leaves nothing of a previous file
+    // behind to be saved into this one.
+    for (const FieldSpec& f : spec_.fields) {
+        setFieldText(f.control, QString());
+        state_[f.control].loadedText = fieldText(f.control);
+        state_[f.control].loadedBytes.clear();
+    }
     savefile::ReadResult file;
     if (fileName().isEmpty())
         file.error = QStringLiteral("No file is open.");
@@ -403,13 +410,12 @@ bool EditorWindow::readFields(bool report)
     if (!file.ok()) {
         if (report)
             platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
-        // Continue style: a read that failed shows 0; stop style leaves the fields as they are.
+        // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (spec_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldSpec& f : spec_.fields) {
                 if (f.codec.control == ControlKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
                 state_[f.control].loadedText = fieldText(f.control);
-                state_[f.control].loadedBytes.clear();
             }
         }
         return false;

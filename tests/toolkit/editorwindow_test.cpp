@@ -165,6 +165,22 @@ private slots:
         QVERIFY(platform_->lastMessage().contains(QStringLiteral("folder")));
     }
 
+    void aFailedLoadLeavesNothingOfThePreviousFile()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(file_));
+        const QString other = dir_->filePath(QStringLiteral("other.tst"));
+        platform_->openAnswers.enqueue(other);
+        w->pickFile();
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QString());
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QString());
+        // Once the file appears, an untouched save must not carry the first file's values.
+        const QByteArray zeros(0x50, '\0');
+        fixtures::writeFile(*dir_, QStringLiteral("other.tst"), zeros);
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(other), zeros);
+    }
+
     void saveWritesFieldsToEveryOffsetAndConfirms()
     {
         std::unique_ptr<EditorWindow> w(openWith(file_));
