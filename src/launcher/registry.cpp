@@ -2,6 +2,14 @@
 
 #include "editors/gameboy/pokemon.h"
 #include "editors/snes/chronotrigger.h"
+#include "editors/snes/magicknightrayearth.h"
+#include "editors/snes/sailormoon.h"
+#include "editors/snes/secretofevermore.h"
+#include "editors/snes/talesofphantasia.h"
+#include "editors/snes/breathoffire2.h"
+#include "editors/snes/lufia2.h"
+#include "editors/snes/secretofmana.h"
+#include "editors/snes/seventhsaga.h"
 #include "launcher/launcherwindow.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/windows.h"
@@ -20,6 +28,14 @@ const std::map<QString, Factory>& table()
     static const std::map<QString, Factory> t = {
         {QStringLiteral("form1"), [] { return new LauncherWindow; }},
         {QStringLiteral("CTrigger"), [] { return new EditorWindow(chronoTriggerSpec()); }},
+        {QStringLiteral("SOE"), [] { return new EditorWindow(secretOfEvermoreSpec()); }},
+        {QStringLiteral("Tales"), [] { return new EditorWindow(talesOfPhantasiaSpec()); }},
+        {QStringLiteral("SailorMoon"), [] { return new EditorWindow(sailorMoonSpec()); }},
+        {QStringLiteral("MagicKnightRayearth"), [] { return new EditorWindow(magicKnightRayearthSpec()); }},
+        {QStringLiteral("LufiaII"), [] { return new EditorWindow(lufiaIISpec()); }},
+        {QStringLiteral("BOFII"), [] { return new EditorWindow(breathOfFireIISpec()); }},
+        {QStringLiteral("SeventhSaga"), [] { return new EditorWindow(seventhSagaSpec()); }},
+        {QStringLiteral("SOM"), [] { return new EditorWindow(secretOfManaSpec()); }},
         {QStringLiteral("Pokemon"), [] { return new EditorWindow(pokemonSpec()); }},
     };
     return t;

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "toolkit/editorspec.h"
+
+// Breath of Fire II, ZSNES savestates: level, hit points, ability points and eight
+// attributes of the four party slots.
+EditorSpec breathOfFireIISpec();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/editorspec.h"
+
+#include <QString>
+
+// Sailor Moon: Another Story, ZSNES savestates and SRAM saves: the yen, the save
+// counter, and ten character records, each kept in several copies.
+EditorSpec sailorMoonSpec();
+
+namespace sailormoon {
+
+enum class FileKind { Savestate, Sram };
+
+// A name whose third- and second-last characters are "zs" (case-sensitive: ".zst",
+// ".zs1", not ".ZST") is a ZSNES savestate; every other name is an SRAM save.
+FileKind kindOf(const QString& fileName);
+
+} // namespace sailormoon

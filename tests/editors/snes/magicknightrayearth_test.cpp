@@ -1,0 +1,202 @@
+// Magic Knight Rayearth: six character records with fields on both sides of the record
+// base, unsigned words, and boxes with neither key filter nor clamp.
+#include "editors/snes/magicknightrayearth.h"
+#include "launcher/registry.h"
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/settings.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kSettings = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
+constexpr qsizetype kSize = 0x1C00;
+
+QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
+    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
+}
+
+struct Place {
+    qint64 offset; // from the record's base
+    int width;
+};
+
+// Text box order within a character: Level, Level Up Exp, HP, Max HP, MP, Max MP,
+// Attack, Defense, Power, Stamina, Agility, Wisdom, Will.
+const Place kRecord[13] = {{0, 1},  {1, 2},  {-8, 2}, {-6, 2}, {-4, 2}, {-2, 2}, {3, 2},
+                           {5, 2},  {7, 1},  {8, 1},  {9, 1},  {10, 1}, {11, 1}};
+
+// Tabs in order with the record each one shows.
+const struct {
+    const char* name;
+    qint64 base;
+} kCharacters[] = {{"Hikaru", 0x19EE}, {"Umi", 0x1A33}, {"Fuu", 0x1A78},
+                   {"Acosta", 0x1B02}, {"Caldina", 0x1B8C}, {"Lafarga", 0x1B47}};
+} // namespace
+
+class MagicKnightRayearthTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    std::unique_ptr<EditorWindow> open()
+    {
+        settings::writeLine(kSettings, file_);
+        return std::make_unique<EditorWindow>(magicKnightRayearthSpec());
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("mkr.zst"), fixtures::patterned(kSize));
+    }
+    void cleanup()
+    {
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
+    {
+        settings::writeLine(kSettings, file_);
+        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("MagicKnightRayearth")));
+        auto* w = qobject_cast<EditorWindow*>(widget.get());
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("MagicKnightRayearth"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Magic Knight Rayearth v1.01"));
+        QVERIFY(!w->fieldText(QStringLiteral("Text79")).isEmpty());
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Magic Knight Rayearth"));
+    }
+
+    // Every box of every character gets a value of its own, so the byte fields of
+    // Acosta, Caldina and Lafarga are written as well as the first three characters'.
+    // The file must change at exactly these bytes (record 3 at 0x1ABD stays as it was).
+    void everyFieldLandsAtItsOffset()
+    {
+        auto w = open();
+        QByteArray expected = fixtures::patterned(kSize);
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("65535"));
+        bytes::writeWord(expected, 0x199D, 0xFFFF);
+        int box = 2;
+        int value = 1;
+        for (const auto& c : kCharacters) {
+            for (const Place& p : kRecord) {
+                const QString control = QStringLiteral("Text%1").arg(box++);
+                // Words above 32767 show that they are written unsigned.
+                const int v = p.width == 1 ? value : 40000 + value;
+                ++value;
+                w->setFieldText(control, QString::number(v));
+                if (p.width == 1)
+                    bytes::writeByte(expected, c.base + p.offset, quint8(v));
+                else
+                    bytes::writeWord(expected, c.base + p.offset, quint16(v));
+            }
+        }
+        QCOMPARE(box, 80);
+        QVERIFY(w->save());
+        const QByteArray after = fixtures::readFile(file_);
+        QVERIFY2(after == expected, firstDifference(after, expected));
+
+        // Read back from the same places.
+        w->cancel();
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("65535"));
+        box = 2;
+        value = 1;
+        for (int c = 0; c < 6; ++c)
+            for (const Place& p : kRecord) {
+                QCOMPARE(w->fieldText(QStringLiteral("Text%1").arg(box++)), QString::number(p.width == 1 ? value : 40000 + value));
+                ++value;
+            }
+    }
+
+    // Cases read from a file built byte by byte.
+    void readsFromBothSidesOfTheBase()
+    {
+        QByteArray b = fixtures::patterned(kSize);
+        bytes::writeWord(b, 0x199D, 0xFFFF);
+        bytes::writeWord(b, 0x19E6, 1234); // Hikaru HP, before the base
+        bytes::writeWord(b, 0x19EF, 4321); // Hikaru Level Up Exp, straddling the base
+        bytes::writeByte(b, 0x19EE, 17);   // Hikaru Level
+        bytes::writeWord(b, 0x1B8C - 2, 50000); // Caldina Max MP
+        fixtures::writeFile(*dir_, QStringLiteral("mkr.zst"), b);
+        auto w = open();
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("65535"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text4")), QStringLiteral("1234"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text3")), QStringLiteral("4321"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("17"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text59")), QStringLiteral("50000"));
+
+        // Umi's Level 30 goes to 0x1A33; the money shown as 65535 goes back as 0xFF 0xFF.
+        w->setFieldText(QStringLiteral("Text15"), QStringLiteral("30"));
+        QVERIFY(w->save());
+        bytes::writeByte(b, 0x1A33, 0x1E);
+        QCOMPARE(fixtures::readFile(file_), b);
+    }
+
+    // The boxes take any key and are never clamped, Limit or not; Limit toggles only its
+    // check mark. What cannot be stored is refused at save, before anything is written.
+    void typingIsNeitherFilteredNorClamped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<QString>("refusal"); // empty: the save succeeds
+        QTest::addColumn<qint64>("offset");   // where a saved byte goes
+        QTest::newRow("byte above 255") << "Text2" << "300" << true << "Level" << qint64(0);
+        QTest::newRow("word above 65535") << "Text1" << "70000" << true << "Money" << qint64(0);
+        QTest::newRow("letters") << "Text54" << "12a" << true << "Level" << qint64(0);
+        QTest::newRow("Lafarga Level, Limit off") << "Text67" << "255" << false << "" << qint64(0x1B47);
+        QTest::newRow("Hikaru Will, Limit on") << "Text14" << "200" << true << "" << qint64(0x19EE + 0xB);
+    }
+    void typingIsNeitherFilteredNorClamped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, limit);
+        QFETCH(QString, refusal);
+        QFETCH(qint64, offset);
+        auto w = open();
+        QAction* limitItem = w->action(QStringLiteral("MenuFileLimit"));
+        QVERIFY(limitItem && limitItem->isChecked());
+        if (!limit)
+            limitItem->trigger();
+        QCOMPARE(w->limitOn(), limit);
+        auto* edit = w->controlAs<QLineEdit>(box);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+
+        const bool saved = w->save();
+        QCOMPARE(saved, refusal.isEmpty());
+        if (saved) {
+            QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
+            QByteArray expected = fixtures::patterned(kSize);
+            bytes::writeByte(expected, offset, quint8(typed.toInt()));
+            QCOMPARE(fixtures::readFile(file_), expected);
+        } else {
+            QVERIFY2(platform_->lastMessage().contains(refusal), qPrintable(platform_->lastMessage()));
+            QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        }
+    }
+};
+
+QTEST_MAIN(MagicKnightRayearthTest)
+#include "magicknightrayearth_test.moc"

@@ -1,0 +1,190 @@
+// Secret of Evermore: the four currency words and the two characters' fields, the
+// clamps, and the armed ingredient fill.
+#include "editors/snes/secretofevermore.h"
+#include "launcher/registry.h"
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/settings.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kSettings = QStringLiteral("Tamsk-SecretOfEvermore.cfg");
+constexpr qsizetype kSize = 0x3000;
+
+// The first offset at which two images differ, for a readable failure.
+QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
+    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
+}
+} // namespace
+
+class SecretOfEvermoreTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    std::unique_ptr<EditorWindow> open()
+    {
+        settings::writeLine(kSettings, file_);
+        return std::make_unique<EditorWindow>(secretOfEvermoreSpec());
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("soe.zst"), fixtures::patterned(kSize));
+    }
+    void cleanup()
+    {
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
+    {
+        settings::writeLine(kSettings, file_);
+        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("SOE")));
+        auto* w = qobject_cast<EditorWindow*>(widget.get());
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("SOE"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Secret of Evermore v1.0"));
+        QVERIFY(!w->fieldText(QStringLiteral("Text8")).isEmpty());
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Secret of Evermore"));
+        QCOMPARE(platform_->messages.last().icon, MessageIcon::Exclamation);
+    }
+
+    // Every field gets a value of its own; the file must change at exactly these bytes.
+    void everyFieldLandsAtItsOffset()
+    {
+        struct Row {
+            const char* box;
+            const char* label;
+            qint64 offset;
+            int width;
+            int value;
+        };
+        const Row rows[] = {
+            {"Text1", "Talons", 0x16D9, 2, 9999},     {"Text2", "Jewel", 0x16DC, 2, 1234},
+            {"Text3", "Gold Money", 0x16DF, 2, 4321}, {"Text4", "Credits", 0x16E2, 2, 777},
+            {"Text5", "Human Max HP", 0x1648, 2, 999}, {"Text6", "Human Level", 0x1663, 1, 42},
+            {"Text7", "Dog Max HP", 0x1692, 2, 555},  {"Text8", "Dog Level", 0x16AD, 1, 99},
+        };
+        auto w = open();
+        QByteArray expected = fixtures::patterned(kSize);
+        for (const Row& r : rows) {
+            const QString box = QLatin1String(r.box);
+            QCOMPARE(w->spec().fields.value(box.mid(4).toInt() - 1).label, QLatin1String(r.label));
+            w->setFieldText(box, QString::number(r.value));
+            if (r.width == 1)
+                bytes::writeByte(expected, r.offset, quint8(r.value));
+            else
+                bytes::writeWord(expected, r.offset, quint16(r.value));
+        }
+        QVERIFY(w->save());
+        const QByteArray after = fixtures::readFile(file_);
+        QVERIFY2(after == expected, firstDifference(after, expected));
+        w->cancel();
+        for (const Row& r : rows)
+            QCOMPARE(w->fieldText(QLatin1String(r.box)), QString::number(r.value));
+    }
+
+    // The arming button: an odd number of presses arms the fill, which every save then
+    // applies to the 30 ingredient bytes and nothing around them.
+    void ingredientFill_data()
+    {
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("never pressed") << 0 << false;
+        QTest::newRow("pressed once") << 1 << true;
+        QTest::newRow("pressed twice") << 2 << false;
+        QTest::newRow("pressed three times") << 3 << true;
+    }
+    void ingredientFill()
+    {
+        QFETCH(int, presses);
+        QFETCH(bool, armed);
+        auto w = open();
+        auto* button = w->controlAs<QPushButton>(QStringLiteral("Command3"));
+        QVERIFY(button);
+        for (int i = 0; i < presses; ++i)
+            button->click();
+        const QString caption = armed ? QStringLiteral("OK!") : QStringLiteral("99 of All Spell Items");
+        QCOMPARE(button->text(), caption);
+
+        for (int save = 0; save < 2; ++save) {
+            QVERIFY(w->save());
+            QCOMPARE(button->text(), caption); // saving does not disarm
+            QByteArray expected = fixtures::patterned(kSize);
+            if (armed)
+                expected.replace(0x2F12, 30, QByteArray(30, char(99)));
+            const QByteArray after = fixtures::readFile(file_);
+            QVERIFY2(after == expected, firstDifference(after, expected));
+            fixtures::writeFile(*dir_, QStringLiteral("soe.zst"), fixtures::patterned(kSize));
+        }
+    }
+
+    void typingIsClampedWhileLimitIsOn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Talons") << "Text1" << "10000" << true << "9999";
+        QTest::newRow("Credits") << "Text4" << "99999" << true << "9999";
+        QTest::newRow("Human Max HP") << "Text5" << "1000" << true << "999";
+        QTest::newRow("Dog Level") << "Text8" << "100" << true << "99";
+        QTest::newRow("Talons, Limit off") << "Text1" << "10000" << false << "10000";
+        QTest::newRow("letters are swallowed") << "Text2" << "1a2b3" << true << "123";
+    }
+    void typingIsClampedWhileLimitIsOn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, limit);
+        QFETCH(QString, shown);
+        auto w = open();
+        if (!limit)
+            w->action(QStringLiteral("MenuFileLimit"))->trigger();
+        QCOMPARE(w->limitOn(), limit);
+        auto* edit = w->controlAs<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // A word box holds at most 32767 as the game stores it signed; a larger number
+    // typed with Limit off is refused before anything is written.
+    void aNumberTooLargeForItsWordIsRefused()
+    {
+        auto w = open();
+        w->action(QStringLiteral("MenuFileLimit"))->trigger();
+        w->controlAs<QPushButton>(QStringLiteral("Command3"))->click();
+        w->setFieldText(QStringLiteral("Text6"), QStringLiteral("5"));
+        w->setFieldText(QStringLiteral("Text3"), QStringLiteral("40000"));
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Gold Money")));
+        QVERIFY(!platform_->lastMessage().contains(QStringLiteral("Saved!")));
+    }
+};
+
+QTEST_MAIN(SecretOfEvermoreTest)
+#include "secretofevermore_test.moc"

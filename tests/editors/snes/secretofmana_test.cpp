@@ -1,0 +1,231 @@
+// Secret of Mana: where every field lives, signed words and money, the Limit clamps
+// (never on the money), and the three level-8 fills of different lengths.
+#include "editors/snes/secretofmana.h"
+#include "launcher/registry.h"
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Tamsk-SecretOfManaSaveGameEditor.cfg");
+constexpr qsizetype kSize = 0xF200;
+constexpr qint64 kMoney = 0xD87D;
+
+struct Record {
+    const char* name;
+    int firstBox;
+    qint64 level;
+    int tab;
+};
+const Record kRecords[] = {{"Hero", 2, 0xED94, 1}, {"Girl", 13, 0xEF94, 2}, {"Sprite", 24, 0xF194, 3}};
+struct Field {
+    const char* label;
+    qint64 offset;
+    int width;
+};
+const Field kFields[] = {
+    {"Level", 0x00, 1},        {"HP", 0x01, 2},     {"MP", 0x05, 1},      {"Strength", 0x07, 1},
+    {"Agility", 0x08, 1},      {"Constitution", 0x09, 1}, {"Intelligence", 0x0A, 1}, {"Wisdom", 0x0B, 1},
+    {"Attack", 0x17, 2},       {"Defense", 0x24, 2}, {"Magic Defense", 0x27, 2},
+};
+
+} // namespace
+
+class SecretOfManaTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
+    {
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("som.zst"), contents);
+        settings::writeLine(kSettings, file_);
+        return std::make_unique<EditorWindow>(secretOfManaSpec());
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+    }
+    void cleanup()
+    {
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
+    {
+        open().reset();
+        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("SOM")));
+        auto* editor = qobject_cast<EditorWindow*>(w.get());
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), QStringLiteral("SOM"));
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Secret of Mana v1.0"));
+        QVERIFY(!editor->fieldText(QStringLiteral("Text34")).isEmpty());
+        QVERIFY(editor->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Secret of Mana"));
+    }
+
+    // Every box gets a value of its own; one save must put each at its offset and touch
+    // nothing else, and reading the file again shows the same values.
+    void everyFieldLandsAtItsOffset()
+    {
+        auto w = open();
+        auto* tabs = fixtures::child<QTabWidget>(w.get(), QStringLiteral("TabStrip1"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
+        QByteArray expected = fixtures::patterned(kSize);
+        QHash<QString, QString> typed;
+
+        QCOMPARE(fixtures::child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("Money"));
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("305419896")); // 0x12345678
+        typed.insert(QStringLiteral("Text1"), QStringLiteral("305419896"));
+        bytes::writeLong(expected, kMoney, 0x12345678);
+
+        for (const Record& r : kRecords) {
+            QCOMPARE(tabs->tabText(r.tab), QLatin1String(r.name));
+            for (int i = 0; i < 11; ++i) {
+                const Field& f = kFields[i];
+                const QString name = QStringLiteral("Text%1").arg(r.firstBox + i);
+                auto* edit = w->controlAs<QLineEdit>(name);
+                QVERIFY2(edit && w->page(r.tab)->isAncestorOf(edit), qPrintable(name));
+                const QString label = QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label));
+                const auto labels = w->findChildren<QLabel*>();
+                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit && l->text() == label; }),
+                         qPrintable(label));
+                const int v = f.width == 1 ? r.firstBox + i : 0x0101 * (r.firstBox + i);
+                w->setFieldText(name, QString::number(v));
+                typed.insert(name, QString::number(v));
+                if (f.width == 1)
+                    bytes::writeByte(expected, r.level + f.offset, quint8(v));
+                else
+                    bytes::writeWord(expected, r.level + f.offset, quint16(v));
+            }
+        }
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), expected);
+        w->cancel();
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            QCOMPARE(w->fieldText(it.key()), it.value());
+    }
+
+    // Money and words are shown signed and go back unchanged when left alone.
+    void signedValuesShowNegative_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<quint32>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("money above 2147483647") << "Text1" << kMoney << 4 << quint32(0x80000001) << "-2147483647";
+        QTest::newRow("money all ones") << "Text1" << kMoney << 4 << quint32(0xFFFFFFFF) << "-1";
+        QTest::newRow("Hero HP 0x8000") << "Text3" << qint64(0xED95) << 2 << quint32(0x8000) << "-32768";
+        QTest::newRow("Sprite Magic Defense 0xFFFF") << "Text34" << qint64(0xF1BB) << 2 << quint32(0xFFFF) << "-1";
+    }
+    void signedValuesShowNegative()
+    {
+        QFETCH(QString, box);
+        QFETCH(qint64, offset);
+        QFETCH(int, width);
+        QFETCH(quint32, stored);
+        QFETCH(QString, shown);
+        QByteArray b = fixtures::patterned(kSize);
+        if (width == 4)
+            bytes::writeLong(b, offset, stored);
+        else
+            bytes::writeWord(b, offset, quint16(stored));
+        auto w = open(b);
+        QCOMPARE(w->fieldText(box), shown);
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("9"));
+        QVERIFY(w->save());
+        bytes::writeByte(b, 0xED94, 9);
+        QCOMPARE(fixtures::readFile(file_), b);
+    }
+
+    void typingIsClampedExceptTheMoney_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Girl Attack") << "Text21" << "1000" << "999";
+        QTest::newRow("Sprite MP") << "Text26" << "100" << "99";
+        QTest::newRow("Hero Wisdom") << "Text9" << "255" << "99";
+        QTest::newRow("Money") << "Text1" << "99999999" << "99999999";
+    }
+    void typingIsClampedExceptTheMoney()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto w = open();
+        QVERIFY(w->limitOn());
+        auto* edit = w->controlAs<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // Money is never clamped, so a number past what a signed 32-bit value holds reaches
+    // the save: it names the box and writes nothing, armed fills included.
+    void moneyPastSigned32BitsIsRefused()
+    {
+        auto w = open();
+        w->controlAs<QPushButton>(QStringLiteral("Command4"))->click();
+        auto* money = w->controlAs<QLineEdit>(QStringLiteral("Text1"));
+        money->clear();
+        QTest::keyClicks(money, QStringLiteral("3000000000"));
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY2(platform_->lastMessage().contains(QStringLiteral("Money")), qPrintable(platform_->lastMessage()));
+    }
+
+    // Each button arms its own run of 0x88 bytes at level + 0x3F: four for the hero,
+    // eight for the girl and the sprite. A button pressed twice is disarmed again.
+    void levelEightFills_data()
+    {
+        QTest::addColumn<QStringList>("pressed");
+        QTest::addColumn<QList<int>>("runs"); // pairs: first offset, length
+        QTest::newRow("hero only") << QStringList{"Command3"} << QList<int>{0xEDD3, 4};
+        QTest::newRow("girl only") << QStringList{"Command4"} << QList<int>{0xEFD3, 8};
+        QTest::newRow("sprite only") << QStringList{"Command5"} << QList<int>{0xF1D3, 8};
+        QTest::newRow("all three") << QStringList{"Command3", "Command4", "Command5"}
+                                   << QList<int>{0xEDD3, 4, 0xEFD3, 8, 0xF1D3, 8};
+        QTest::newRow("girl pressed twice") << QStringList{"Command4", "Command4"} << QList<int>{};
+    }
+    void levelEightFills()
+    {
+        QFETCH(QStringList, pressed);
+        QFETCH(QList<int>, runs);
+        auto w = open();
+        QCOMPARE(w->controlAs<QPushButton>(QStringLiteral("Command3"))->text(), QStringLiteral("Hero - Level 8 Magic and Weapons"));
+        QCOMPARE(w->controlAs<QPushButton>(QStringLiteral("Command4"))->text(), QStringLiteral("Girl - Level 8 Magic and Weapons"));
+        QCOMPARE(w->controlAs<QPushButton>(QStringLiteral("Command5"))->text(), QStringLiteral("Sprite - Level 8 Magic and Weapons"));
+        for (const QString& button : pressed)
+            w->controlAs<QPushButton>(button)->click();
+        QVERIFY(w->save());
+        QByteArray expected = fixtures::patterned(kSize);
+        for (qsizetype i = 0; i < runs.size(); i += 2)
+            bytes::fill(expected, runs[i], runs[i] + runs[i + 1] - 1, 0x88);
+        QCOMPARE(fixtures::readFile(file_), expected);
+    }
+};
+
+QTEST_MAIN(SecretOfManaTest)
+#include "secretofmana_test.moc"

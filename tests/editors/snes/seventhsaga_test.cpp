@@ -1,0 +1,201 @@
+// The 7th Saga: where every field lives (the hero's Guard just past the money), the
+// signed 32-bit money, and Limit clamping only the experience boxes.
+#include "editors/snes/seventhsaga.h"
+#include "launcher/registry.h"
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Tamsk-7thSagaSaveGameEditor.cfg");
+constexpr qsizetype kSize = 0x2B00;
+constexpr qint64 kMoney = 0x29EB;
+
+struct Record {
+    const char* name;
+    int firstBox;
+    qint64 level;
+    int tab;
+};
+const Record kRecords[] = {{"Hero", 2, 0x29D5, 1}, {"Partner", 12, 0x2A35, 2}};
+struct Field {
+    const char* label;
+    qint64 offset;
+    int width;
+};
+const Field kFields[] = {
+    {"Level", 0x00, 1}, {"EXP", 0x13, 2},   {"HP", 0x02, 2},    {"Max HP", 0x04, 2}, {"MP", 0x06, 2},
+    {"Max MP", 0x08, 2}, {"Power", 0x0A, 2}, {"Guard", 0x1A, 2}, {"Magic", 0x0C, 1}, {"Speed", 0x0D, 1},
+};
+
+} // namespace
+
+class SeventhSagaTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
+    {
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("7thsaga.zst"), contents);
+        settings::writeLine(kSettings, file_);
+        return std::make_unique<EditorWindow>(seventhSagaSpec());
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+    }
+    void cleanup()
+    {
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
+    {
+        open().reset();
+        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("SeventhSaga")));
+        auto* editor = qobject_cast<EditorWindow*>(w.get());
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), QStringLiteral("SeventhSaga"));
+        QCOMPARE(editor->windowTitle(), QStringLiteral("7th Saga v1.0"));
+        QVERIFY(!editor->fieldText(QStringLiteral("Text21")).isEmpty());
+        QVERIFY(editor->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages.last().caption, QStringLiteral("7th Saga"));
+    }
+
+    // Every box gets a value of its own; one save must put each at its offset and touch
+    // nothing else. The hero's Guard word (0x29EF) directly follows the money's four
+    // bytes, so a money write one byte too wide would show here.
+    void everyFieldLandsAtItsOffset()
+    {
+        auto w = open();
+        auto* tabs = fixtures::child<QTabWidget>(w.get(), QStringLiteral("TabStrip1"));
+        QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
+        QByteArray expected = fixtures::patterned(kSize);
+        QHash<QString, QString> typed;
+
+        QCOMPARE(fixtures::child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("Money"));
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("305419896")); // 0x12345678
+        typed.insert(QStringLiteral("Text1"), QStringLiteral("305419896"));
+        bytes::writeLong(expected, kMoney, 0x12345678);
+
+        for (const Record& r : kRecords) {
+            QCOMPARE(tabs->tabText(r.tab), QLatin1String(r.name));
+            for (int i = 0; i < 10; ++i) {
+                const Field& f = kFields[i];
+                const QString name = QStringLiteral("Text%1").arg(r.firstBox + i);
+                auto* edit = w->controlAs<QLineEdit>(name);
+                QVERIFY2(edit && w->page(r.tab)->isAncestorOf(edit), qPrintable(name));
+                const QString label = QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label));
+                const auto labels = w->findChildren<QLabel*>();
+                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit && l->text() == label; }),
+                         qPrintable(label));
+                const int v = f.width == 1 ? r.firstBox + i : 0x0101 * (r.firstBox + i);
+                w->setFieldText(name, QString::number(v));
+                typed.insert(name, QString::number(v));
+                if (f.width == 1)
+                    bytes::writeByte(expected, r.level + f.offset, quint8(v));
+                else
+                    bytes::writeWord(expected, r.level + f.offset, quint16(v));
+            }
+        }
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), expected);
+        w->cancel();
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+            QCOMPARE(w->fieldText(it.key()), it.value());
+    }
+
+    void moneyIsSigned_data()
+    {
+        QTest::addColumn<quint32>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("top bit set") << quint32(0x80000000) << "-2147483648";
+        QTest::newRow("all ones") << quint32(0xFFFFFFFF) << "-1";
+        QTest::newRow("largest positive") << quint32(0x7FFFFFFF) << "2147483647";
+    }
+    void moneyIsSigned()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(QString, shown);
+        QByteArray b = fixtures::patterned(kSize);
+        bytes::writeLong(b, kMoney, stored);
+        auto w = open(b);
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), b);
+    }
+
+    void onlyTheExperienceBoxesAreClamped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Hero EXP") << "Text3" << "70000" << "65535";
+        QTest::newRow("Partner EXP") << "Text13" << "99999" << "65535";
+        QTest::newRow("Hero HP") << "Text4" << "70000" << "70000";
+        QTest::newRow("Partner Level") << "Text12" << "300" << "300";
+        QTest::newRow("Money") << "Text1" << "99999999999" << "99999999999";
+    }
+    void onlyTheExperienceBoxesAreClamped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto w = open();
+        QVERIFY(w->limitOn());
+        auto* edit = w->controlAs<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // Unclamped boxes let numbers through that their bytes cannot hold: the save names
+    // the box and writes nothing rather than keeping only the low bits.
+    void aNumberTooLargeForItsBytesIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("word") << "Text4" << "70000" << "Hero HP";
+        QTest::newRow("byte") << "Text20" << "256" << "Partner Magic";
+        QTest::newRow("money past signed 32 bits") << "Text1" << "2147483648" << "Money";
+        QTest::newRow("emptied box") << "Text19" << "" << "Partner Guard";
+    }
+    void aNumberTooLargeForItsBytesIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        auto w = open();
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("7")); // a valid edit that must not be written either
+        auto* edit = w->controlAs<QLineEdit>(box);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY2(platform_->lastMessage().contains(named), qPrintable(platform_->lastMessage()));
+    }
+};
+
+QTEST_MAIN(SeventhSagaTest)
+#include "seventhsaga_test.moc"

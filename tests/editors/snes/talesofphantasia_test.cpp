@@ -1,0 +1,172 @@
+// Tales of Phantasia: the 32-bit gald and three character records, whose Max HP lies
+// before HP in the file.
+#include "editors/snes/talesofphantasia.h"
+#include "launcher/registry.h"
+#include "support/fixtures.h"
+#include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/settings.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kSettings = QStringLiteral("Tamsk-TalesofPhantasiaSaveGameEditor.cfg");
+constexpr qsizetype kSize = 0x7A00;
+
+QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
+    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
+}
+} // namespace
+
+class TalesOfPhantasiaTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    std::unique_ptr<EditorWindow> open()
+    {
+        settings::writeLine(kSettings, file_);
+        return std::make_unique<EditorWindow>(talesOfPhantasiaSpec());
+    }
+
+private slots:
+    void init()
+    {
+        platform_ = std::make_unique<ScriptedPlatform>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("tales.zst"), fixtures::patterned(kSize));
+    }
+    void cleanup()
+    {
+        settings::setFolderForTesting({});
+        platform_.reset();
+    }
+
+    void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
+    {
+        settings::writeLine(kSettings, file_);
+        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("Tales")));
+        auto* w = qobject_cast<EditorWindow*>(widget.get());
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("Tales"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tales of Phantasia v1.0"));
+        QVERIFY(!w->fieldText(QStringLiteral("Text16")).isEmpty());
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
+        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Tales of Phantasia"));
+    }
+
+    // Every box gets a value of its own; the file must change at exactly these bytes.
+    // The window shows HP before Max HP, the record stores Max HP first.
+    void everyFieldLandsAtItsOffset()
+    {
+        struct Row {
+            int box;
+            QString label;
+            int tab;
+            qint64 offset;
+            int width;
+            qint64 value;
+        };
+        QList<Row> rows = {{1, QStringLiteral("Gald"), 0, 0x20C6, 4, 2000000001}};
+        const struct {
+            const char* name;
+            qint64 base;
+        } characters[] = {{"Hero", 0x76DF}, {"Mint", 0x77DF}, {"Klarth", 0x78DF}};
+        int box = 2;
+        int tab = 1;
+        for (const auto& c : characters) {
+            const QString name = QLatin1String(c.name) + u' ';
+            rows.append({box, name + "Level", tab, c.base + 0x0C, 1, 10 + box});
+            rows.append({box + 1, name + "HP", tab, c.base + 0x04, 2, 9000 + box});
+            rows.append({box + 2, name + "Max HP", tab, c.base + 0x00, 2, 8000 + box});
+            rows.append({box + 3, name + "MP", tab, c.base + 0x0A, 2, 700 + box});
+            rows.append({box + 4, name + "Max MP", tab, c.base + 0x06, 2, 600 + box});
+            box += 5;
+            ++tab;
+        }
+        QCOMPARE(box, 17);
+
+        auto w = open();
+        QByteArray expected = fixtures::patterned(kSize);
+        for (const Row& r : rows) {
+            const QString control = QStringLiteral("Text%1").arg(r.box);
+            const FieldSpec& f = w->spec().fields.at(r.box - 1);
+            QCOMPARE(f.control, control);
+            QCOMPARE(f.label, r.label);
+            QCOMPARE(f.page, r.tab);
+            w->setFieldText(control, QString::number(r.value));
+            if (r.width == 1)
+                bytes::writeByte(expected, r.offset, quint8(r.value));
+            else if (r.width == 2)
+                bytes::writeWord(expected, r.offset, quint16(r.value));
+            else
+                bytes::writeLong(expected, r.offset, quint32(r.value));
+        }
+        QVERIFY(w->save());
+        const QByteArray after = fixtures::readFile(file_);
+        QVERIFY2(after == expected, firstDifference(after, expected));
+        w->cancel();
+        for (const Row& r : rows)
+            QCOMPARE(w->fieldText(QStringLiteral("Text%1").arg(r.box)), QString::number(r.value));
+    }
+
+    // Values are signed as the game stores them; the gald is a signed 32-bit number.
+    void signedValuesRoundTrip()
+    {
+        QByteArray b = fixtures::patterned(kSize);
+        bytes::writeLong(b, 0x20C6, 0xFFFFFFFF);
+        bytes::writeWord(b, 0x76DF + 4, 0x8000);
+        fixtures::writeFile(*dir_, QStringLiteral("tales.zst"), b);
+        auto w = open();
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("-1"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text3")), QStringLiteral("-32768"));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(file_), b);
+
+        // More than a signed 32-bit number holds is refused before anything is written.
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("50"));
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("3000000000"));
+        QVERIFY(!w->save());
+        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Gald")));
+        QCOMPARE(fixtures::readFile(file_), b);
+    }
+
+    void typingIsClampedWhileLimitIsOn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Hero HP") << "Text3" << "10000" << "9999";
+        QTest::newRow("Hero MP") << "Text5" << "1000" << "999";
+        QTest::newRow("Mint Level") << "Text7" << "100" << "99";
+        QTest::newRow("Klarth Max MP") << "Text16" << "5000" << "999";
+        QTest::newRow("gald is never clamped") << "Text1" << "123456789" << "123456789";
+    }
+    void typingIsClampedWhileLimitIsOn()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto w = open();
+        auto* edit = w->controlAs<QLineEdit>(box);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+};
+
+QTEST_MAIN(TalesOfPhantasiaTest)
+#include "talesofphantasia_test.moc"
