@@ -1,6 +1,8 @@
 #include "launcher/registry.h"
 
 #include "editors/gameboy/pokemon.h"
+#include "editors/pc/hommii.h"
+#include "editors/pc/paintbrawl.h"
 #include "editors/snes/chronotrigger.h"
 #include "editors/snes/magicknightrayearth.h"
 #include "editors/snes/sailormoon.h"
@@ -27,6 +29,13 @@ const std::map<QString, Factory>& table()
 {
     static const std::map<QString, Factory> t = {
         {QStringLiteral("form1"), [] { return new LauncherWindow; }},
+        {QStringLiteral("HOMMII"), [] { return new HommiiWindow; }},
+        {QStringLiteral("HOMMIIcastle"), [] { return new HommiiCastleWindow; }},
+        {QStringLiteral("HOMMIIhero"), [] { return new HommiiHeroWindow; }},
+        {QStringLiteral("HOMMIIskills"), [] { return new HommiiSkillsWindow; }},
+        {QStringLiteral("HOMMIIarmy"), [] { return new HommiiArmyWindow; }},
+        {QStringLiteral("HOMMIIitem"), [] { return new HommiiItemWindow; }},
+        {QStringLiteral("PaintBrawl"), [] { return new PaintBrawlWindow; }},
         {QStringLiteral("CTrigger"), [] { return new EditorWindow(chronoTriggerSpec()); }},
         {QStringLiteral("SOE"), [] { return new EditorWindow(secretOfEvermoreSpec()); }},
         {QStringLiteral("Tales"), [] { return new EditorWindow(talesOfPhantasiaSpec()); }},

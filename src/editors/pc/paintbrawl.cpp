@@ -1,0 +1,243 @@
+#include "editors/pc/paintbrawl.h"
+
+#include "toolkit/bytes.h"
+#include "toolkit/platform.h"
+#include "toolkit/savefile.h"
+#include "toolkit/windows.h"
+#include "toolkit/winepath.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace paintbrawl {
+
+QString windowsPath()
+{
+    return QStringLiteral("C:\\Program Files\\HeadGames\\PaintBrawl\\current\\Player.dat");
+}
+
+QString playerFilePath()
+{
+    return wineHostPath(windowsPath());
+}
+
+void MaxValueOfTextBox(QLineEdit& box)
+{
+    // The text is read as a number from its start: leading blanks skipped, then the run
+    // of digits ("15abc" is 15).
+    const QString text = box.text();
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype digitsStart = i;
+    while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9')
+        ++i;
+    if (i == digitsStart)
+        return;
+    QString digits = text.mid(digitsStart, i - digitsStart);
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    // Compared by length first, so a run of any length is no overflow.
+    if (digits.size() <= 2 && (digits.isEmpty() || digits.toInt() <= 10))
+        return;
+    box.setText(QStringLiteral("10"));
+    box.setCursorPosition(2);
+}
+
+} // namespace paintbrawl
+
+namespace {
+
+const char* const columnNames[] = {"Skill #1", "Skill #2", "Skill #3", "Salary"};
+
+struct Field {
+    int player; // 1 to 8
+    int column; // 0 to 2: skills, 3: salary
+    int box;    // the Text box number, 1 to 32
+    qint64 offset;
+};
+
+// In the order they are written: per player, the three skills, then the salary.
+QList<Field> fields()
+{
+    QList<Field> out;
+    for (int p = 1; p <= 8; ++p) {
+        for (int s = 1; s <= 3; ++s)
+            out.append({p, s - 1, 3 * p - 3 + s, paintbrawl::skillOffset(p, s)});
+        out.append({p, 3, 24 + p, paintbrawl::salaryOffset(p)});
+    }
+    return out;
+}
+
+// The byte a box's text stands for, or nothing when it is no whole number from 0 to 255.
+std::optional<quint8> byteOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int value = t.toInt();
+    if (value > 255)
+        return std::nullopt;
+    return quint8(value);
+}
+
+} // namespace
+
+PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("PaintBrawl"));
+    setWindowTitle(QStringLiteral("PaintBrawl v1.0"));
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+    for (int c = 0; c < 4; ++c) {
+        auto* heading = new QLabel(QString::fromLatin1(columnNames[c]), central);
+        heading->setObjectName(QStringLiteral("Label%1").arg(9 + c));
+        grid->addWidget(heading, 0, 1 + c);
+    }
+    for (int i = 1; i <= 32; ++i) {
+        auto* box = new QLineEdit(central);
+        box->setObjectName(QStringLiteral("Text%1").arg(i));
+        boxes_.append(box);
+    }
+    for (int p = 1; p <= 8; ++p) {
+        auto* rowLabel = new QLabel(QStringLiteral("Player %1").arg(p), central);
+        rowLabel->setObjectName(QStringLiteral("Label%1").arg(p));
+        grid->addWidget(rowLabel, p, 0);
+    }
+    for (const Field& f : fields()) {
+        QLineEdit* box = boxes_[f.box - 1];
+        grid->addWidget(box, f.player, 1 + f.column);
+        // Skills are held at 10 while typing; a value read from the file is shown as stored.
+        if (f.column < 3)
+            connect(box, &QLineEdit::textEdited, box, [box] { paintbrawl::MaxValueOfTextBox(*box); });
+    }
+
+    auto* buttons = new QHBoxLayout;
+    maxMoney_ = new QPushButton(QStringLiteral("Max Out Money"), central);
+    maxMoney_->setObjectName(QStringLiteral("Command1"));
+    edit_ = new QPushButton(QStringLiteral("Edit!"), central);
+    edit_->setObjectName(QStringLiteral("Command2"));
+    buttons->addWidget(maxMoney_);
+    buttons->addWidget(edit_);
+    column->addLayout(buttons);
+    hint_ = new QLabel(central);
+    hint_->setObjectName(QStringLiteral("LoadHint"));
+    hint_->setWordWrap(true);
+    hint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hint_->hide();
+    column->addWidget(hint_);
+    setCentralWidget(central);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("menufile"));
+    file->menuAction()->setObjectName(QStringLiteral("menufile"));
+    backup_ = file->addAction(QStringLiteral("&Back Up"));
+    backup_->setObjectName(QStringLiteral("menufilebackup"));
+    backup_->setCheckable(true);
+    backup_->setChecked(true);
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("menufileexit"));
+    connect(exit, &QAction::triggered, this, [] { platform().endProgram(); });
+
+    connect(edit_, &QPushButton::clicked, this, &PaintBrawlWindow::editPlayers);
+    connect(maxMoney_, &QPushButton::clicked, this, &PaintBrawlWindow::maxOutMoney);
+
+    load();
+}
+
+void PaintBrawlWindow::load()
+{
+    path_ = paintbrawl::playerFilePath();
+    const savefile::ReadResult r = savefile::read(path_, paintbrawl::bytesRead);
+    if (!r.ok()) {
+        maxMoney_->setEnabled(false);
+        edit_->setEnabled(false);
+        hint_->setText(QStringLiteral("%1\nThe player file is looked for at %2 inside the Wine prefix "
+                                      "($WINEPREFIX, else ~/.wine). Edit! and Max Out Money stay off "
+                                      "until it can be read.")
+                           .arg(r.error, paintbrawl::windowsPath()));
+        hint_->show();
+        return;
+    }
+    for (const Field& f : fields()) {
+        const std::optional<quint8> value = bytes::readByte(r.bytes, f.offset);
+        boxes_[f.box - 1]->setText(value ? QString::number(*value) : QString());
+    }
+    if (r.bytes.size() < paintbrawl::bytesRead) {
+        hint_->setText(QStringLiteral("\"%1\" holds only %2 bytes; the boxes past its end are empty "
+                                      "and must be filled in before Edit!.")
+                           .arg(QDir::toNativeSeparators(path_))
+                           .arg(r.bytes.size()));
+        hint_->show();
+    }
+}
+
+void PaintBrawlWindow::editPlayers()
+{
+    QList<std::pair<qint64, quint8>> writes;
+    for (const Field& f : fields()) {
+        const QString text = boxes_[f.box - 1]->text();
+        const std::optional<quint8> value = byteOf(text);
+        if (!value) {
+            platform().messageBox(this,
+                                  QStringLiteral("Player %1, %2 (Text%3): \"%4\" is not a whole number from 0 "
+                                                 "to 255. Nothing was written.")
+                                      .arg(f.player)
+                                      .arg(QString::fromLatin1(columnNames[f.column]))
+                                      .arg(f.box)
+                                      .arg(text),
+                                  windowTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+            boxes_[f.box - 1]->setFocus();
+            return;
+        }
+        writes.append({f.offset, *value});
+    }
+    cheated(savefile::rewrite(
+        path_,
+        [&writes](QByteArray& image) {
+            for (const auto& [offset, value] : writes)
+                bytes::writeByte(image, offset, value);
+        },
+        backup_->isChecked()));
+}
+
+void PaintBrawlWindow::maxOutMoney()
+{
+    cheated(savefile::rewrite(
+        path_,
+        [](QByteArray& image) {
+            bytes::writeByte(image, paintbrawl::moneyOffset, 0x7F);
+            bytes::writeByte(image, paintbrawl::moneyOffset + 1, 0x96);
+            bytes::writeByte(image, paintbrawl::moneyOffset + 2, 0x98);
+        },
+        backup_->isChecked()));
+}
+
+void PaintBrawlWindow::cheated(const QString& error)
+{
+    if (!error.isEmpty()) {
+        platform().messageBox(this, error, windowTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+        return;
+    }
+    platform().messageBox(this, QStringLiteral("Cheated!"), programTitle(), MessageIcon::None, MessageButtons::Ok);
+}
+
+void PaintBrawlWindow::closeEvent(QCloseEvent* event)
+{
+    windows::showLauncher();
+    event->accept();
+}
