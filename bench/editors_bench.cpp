@@ -24,7 +24,7 @@ public:
     }
 };
 
-void measure(const char* name, const std::function<EditorSpec()>& spec, const QString& settingsFile, const QString& file)
+void measure(const char* name, const std::function<EditorDescription()>& desc, const QString& settingsFile, const QString& file)
 {
     constexpr int kRuns = 50;
     settings::writeLine(settingsFile, file);
@@ -32,7 +32,7 @@ void measure(const char* name, const std::function<EditorSpec()>& spec, const QS
     qint64 openNs = 0, loadNs = 0, saveNs = 0;
     for (int i = 0; i < kRuns; ++i) {
         timer.start();
-        auto* w = new EditorWindow(spec());
+        auto* w = new EditorWindow(desc());
         openNs += timer.nsecsElapsed();
         timer.start();
         w->cancel(); // reads every field again
@@ -61,8 +61,8 @@ int main(int argc, char* argv[])
         return 1;
     f.write(QByteArray(0x43000, '\x11')); // the size of a typical ZSNES savestate
     f.close();
-    measure("Chrono Trigger", chronoTriggerSpec, QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg"), file);
-    measure("Pokemon", pokemonSpec, QStringLiteral("Tamsk-Pok\u00e9mon.cfg"), file);
+    measure("Chrono Trigger", chronoTriggerDescription, QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg"), file);
+    measure("Pokemon", pokemonDescription, QStringLiteral("Tamsk-Pok\u00e9mon.cfg"), file);
     setPlatform(nullptr);
     return 0;
 }

@@ -28,19 +28,19 @@ QString elementName(const QString& base, int index)
 
 } // namespace
 
-EditorWindow::EditorWindow(EditorSpec spec, EditorWindow* mainWindow)
-    : spec_(std::move(spec))
+EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
+    : desc_(std::move(desc))
     , main_(mainWindow)
 {
-    setObjectName(spec_.windowName);
-    setWindowTitle(spec_.caption);
+    setObjectName(desc_.windowName);
+    setWindowTitle(desc_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const FieldSpec& f : spec_.fields)
+    for (const FieldRow& f : desc_.fields)
         state_.insert(f.control, FieldState{f.offsets, {}, {}});
     buildMenus();
     buildBody();
-    if (spec_.afterBuild)
-        spec_.afterBuild(*this);
+    if (desc_.afterBuild)
+        desc_.afterBuild(*this);
     startupLoad();
 }
 
@@ -63,38 +63,38 @@ void EditorWindow::buildMenus()
     };
 
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
-    if (spec_.layout == Layout::Menu) {
+    if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
-        if (spec_.saveInFileMenu) {
+        if (desc_.saveInFileMenu) {
             saveAction_ = addAction(file, QStringLiteral("MenuFileSave"), QStringLiteral("&Save"));
             saveAction_->setEnabled(false);
             connect(saveAction_, &QAction::triggered, this, &EditorWindow::save);
         }
-    } else if (spec_.hasBackUp) {
-        backUp_ = addAction(file, QStringLiteral("menufilebackup"), spec_.backUpCaption);
+    } else if (desc_.hasBackUp) {
+        backUp_ = addAction(file, QStringLiteral("menufilebackup"), desc_.backUpCaption);
         backUp_->setCheckable(true);
-        backUp_->setChecked(spec_.backUpCheckedAtStart);
+        backUp_->setChecked(desc_.backUpCheckedAtStart);
     }
-    if (spec_.hasLimit) {
+    if (desc_.hasLimit) {
         limit_ = addAction(file, QStringLiteral("MenuFileLimit"), QStringLiteral("L&imit"));
         limit_->setCheckable(true);
         limit_->setChecked(true);
     }
-    const QString exitName = spec_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
+    const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!spec_.children.isEmpty()) {
-        QMenu* characters = addMenu(spec_.charactersMenuName, spec_.charactersMenuCaption);
-        for (const ChildWindowSpec& child : spec_.children) {
+    if (!desc_.children.isEmpty()) {
+        QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
+        for (const ChildWindowRow& child : desc_.children) {
             connect(addAction(characters, child.menuItem, child.caption), &QAction::triggered, this,
                     [this, child] { openChild(child); });
         }
     }
-    if (!spec_.aboutText.isEmpty()) {
+    if (!desc_.aboutText.isEmpty()) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = spec_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
-        connect(addAction(help, aboutName, spec_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
+        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
 
@@ -112,14 +112,14 @@ void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
     grid->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
 }
 
-QWidget* EditorWindow::makeFieldControl(const FieldSpec& field)
+QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
 {
     QWidget* w = nullptr;
     switch (field.codec.control) {
     case ControlKind::Number: {
         auto* edit = new NumericLineEdit;
         edit->setMaximum(field.max);
-        if (spec_.hasLimit)
+        if (desc_.hasLimit)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -148,8 +148,8 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
-    const int pageCount = qMax(1, int(spec_.tabs.size()));
-    if (!spec_.tabs.isEmpty()) {
+    const int pageCount = qMax(1, int(desc_.tabs.size()));
+    if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         outer->addWidget(tabs_);
@@ -161,20 +161,20 @@ void EditorWindow::buildBody()
         grid->setColumnStretch(1, 1);
         pages_.append(page);
         if (tabs_)
-            tabs_->addTab(page, spec_.tabs[i]);
+            tabs_->addTab(page, desc_.tabs[i]);
         else
             outer->addWidget(page);
     }
 
-    for (const StaticSpec& s : spec_.statics) {
+    for (const StaticRow& s : desc_.statics) {
         QWidget* w = nullptr;
-        if (s.kind == StaticSpec::Kind::Label) {
+        if (s.kind == StaticRow::Kind::Label) {
             auto* label = new QLabel(s.text);
             QFont f = label->font();
             f.setBold(true);
             label->setFont(f);
             w = label;
-        } else if (s.kind == StaticSpec::Kind::TextBox) {
+        } else if (s.kind == StaticRow::Kind::TextBox) {
             auto* box = new QLineEdit(s.text);
             box->setReadOnly(true);
             w = box;
@@ -186,7 +186,7 @@ void EditorWindow::buildBody()
         controls_.insert(s.control, w);
         addRow(s.page, nullptr, w);
     }
-    for (const FieldSpec& f : spec_.fields) {
+    for (const FieldRow& f : desc_.fields) {
         QWidget* w = makeFieldControl(f);
         controls_.insert(f.control, w);
         QLabel* label = nullptr;
@@ -200,7 +200,7 @@ void EditorWindow::buildBody()
         }
         addRow(f.page, label, w);
     }
-    for (const ArmingSpec& a : spec_.arming) {
+    for (const ArmingRow& a : desc_.arming) {
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
@@ -218,16 +218,16 @@ void EditorWindow::buildBody()
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    if (spec_.layout == Layout::Menu) {
-        if (!spec_.saveInFileMenu) {
-            addButton(spec_.saveControl, spec_.saveCaption, [this] { save(); });
-            addButton(spec_.cancelControl, spec_.cancelCaption, [this] { cancel(); });
+    if (desc_.layout == Layout::Menu) {
+        if (!desc_.saveInFileMenu) {
+            addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+            addButton(desc_.cancelControl, desc_.cancelCaption, [this] { cancel(); });
         }
     } else {
-        addButton(spec_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
-        if (spec_.hasSaveButton)
-            addButton(spec_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
-        if (spec_.hasFileNameBox) {
+        addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
+        if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
             box->setObjectName(QStringLiteral("OpenThisFile"));
@@ -244,7 +244,7 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (spec_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_)
         return main_->fileName();
     return fileName_;
 }
@@ -329,13 +329,13 @@ QList<qint64> EditorWindow::fieldOffsets(const QString& control) const
 
 QString EditorWindow::messageCaption() const
 {
-    return spec_.savedCaption.isEmpty() ? programTitle() : spec_.savedCaption;
+    return desc_.savedCaption.isEmpty() ? programTitle() : desc_.savedCaption;
 }
 
 qint64 EditorWindow::bytesNeeded() const
 {
     qint64 end = 0;
-    for (const FieldSpec& f : spec_.fields)
+    for (const FieldRow& f : desc_.fields)
         for (qint64 offset : state_.value(f.control).offsets)
             end = qMax(end, offset + f.codec.width);
     return end;
@@ -358,20 +358,20 @@ void EditorWindow::fileBecameKnown()
 
 void EditorWindow::startupLoad()
 {
-    if (spec_.settingsFile.isEmpty()) {
+    if (desc_.settingsFile.isEmpty()) {
         // Second-level windows read the file their main window has open.
         if (!fileName().isEmpty())
             readFields(false);
         return;
     }
-    const std::optional<QString> remembered = settings::readLine(spec_.settingsFile);
+    const std::optional<QString> remembered = settings::readLine(desc_.settingsFile);
     if (!remembered) {
-        if (spec_.startupErrors == StartupErrors::Continue)
+        if (desc_.startupErrors == StartupErrors::Continue)
             readFields(false);
         return;
     }
     setFileName(*remembered);
-    if (!fileName_.isEmpty() || spec_.startupErrors == StartupErrors::Continue)
+    if (!fileName_.isEmpty() || desc_.startupErrors == StartupErrors::Continue)
         readFields(false);
     fileBecameKnown();
 }
@@ -379,7 +379,7 @@ void EditorWindow::startupLoad()
 void EditorWindow::pickFile()
 {
     const std::optional<QString> chosen = platform().openFileName(
-        this, QStringLiteral("Open"), {spec_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+        this, QStringLiteral("Open"), {desc_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
     if (!chosen)
         return;
     const QString name = chosen->trimmed();
@@ -392,11 +392,11 @@ void EditorWindow::pickFile()
 
 bool EditorWindow::readFields(bool report)
 {
-    if (spec_.beforeFileAccess)
-        spec_.beforeFileAccess(*this);
+    if (desc_.beforeFileAccess)
+        desc_.beforeFileAccess(*this);
     // Every box is emptied first, so a read that fails leaves nothing of a previous file
     // behind to be saved into this one.
-    for (const FieldSpec& f : spec_.fields) {
+    for (const FieldRow& f : desc_.fields) {
         setFieldText(f.control, QString());
         state_[f.control].loadedText = fieldText(f.control);
         state_[f.control].loadedBytes.clear();
@@ -411,8 +411,8 @@ bool EditorWindow::readFields(bool report)
         if (report)
             platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
-        if (spec_.startupErrors == StartupErrors::Continue && !report) {
-            for (const FieldSpec& f : spec_.fields) {
+        if (desc_.startupErrors == StartupErrors::Continue && !report) {
+            for (const FieldRow& f : desc_.fields) {
                 if (f.codec.control == ControlKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
                 state_[f.control].loadedText = fieldText(f.control);
@@ -422,7 +422,7 @@ bool EditorWindow::readFields(bool report)
     }
 
     bool shortFile = false;
-    for (const FieldSpec& f : spec_.fields) {
+    for (const FieldRow& f : desc_.fields) {
         FieldState& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
         if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
@@ -450,12 +450,12 @@ bool EditorWindow::readFields(bool report)
 bool EditorWindow::save()
 {
     if (fileName().isEmpty()) {
-        if (spec_.layout == Layout::Button)
+        if (desc_.layout == Layout::Button)
             CheckCommonDialog();
         return false;
     }
-    if (spec_.beforeFileAccess)
-        spec_.beforeFileAccess(*this);
+    if (desc_.beforeFileAccess)
+        desc_.beforeFileAccess(*this);
 
     // Every field is checked before a byte is written.
     struct Write {
@@ -465,7 +465,7 @@ bool EditorWindow::save()
         QString text;
     };
     QList<Write> writes;
-    for (const FieldSpec& f : spec_.fields) {
+    for (const FieldRow& f : desc_.fields) {
         const FieldState& st = state_.value(f.control);
         const QString text = fieldText(f.control);
         QByteArray bytes;
@@ -498,7 +498,7 @@ bool EditorWindow::save()
     }
 
     QList<std::function<void(QByteArray&)>> fills;
-    for (const ArmingSpec& a : spec_.arming)
+    for (const ArmingRow& a : desc_.arming)
         if (isArmed(a.control) && a.fill)
             fills.append(a.fill);
 
@@ -514,10 +514,10 @@ bool EditorWindow::save()
                             image.resize(offset + i + 1, '\0');
                         image[offset + i] = w.bytes[i];
                     }
-            if (spec_.afterFields)
-                spec_.afterFields(*this, image);
+            if (desc_.afterFields)
+                desc_.afterFields(*this, image);
         },
-        spec_.hasBackUp && backUpOn());
+        desc_.hasBackUp && backUpOn());
     if (!error.isEmpty()) {
         platform().messageBox(this, error, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
         return false;
@@ -526,15 +526,15 @@ bool EditorWindow::save()
         state_[w.control].loadedText = w.text;
         state_[w.control].loadedBytes = w.bytes;
     }
-    if (!spec_.savedCaption.isEmpty())
-        platform().messageBox(this, spec_.savedText, spec_.savedCaption, spec_.savedIcon, MessageButtons::Ok);
+    if (!desc_.savedCaption.isEmpty())
+        platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
 }
 
 void EditorWindow::cancel()
 {
     if (fileName().isEmpty()) {
-        if (spec_.layout == Layout::Button)
+        if (desc_.layout == Layout::Button)
             CheckCommonDialog();
         return;
     }
@@ -561,11 +561,11 @@ void EditorWindow::exitProgram()
 
 void EditorWindow::showAbout()
 {
-    if (spec_.layout == Layout::Menu) {
-        platform().messageBox(this, spec_.aboutText, spec_.aboutCaption, spec_.aboutIcon, MessageButtons::Ok);
+    if (desc_.layout == Layout::Menu) {
+        platform().messageBox(this, desc_.aboutText, desc_.aboutCaption, desc_.aboutIcon, MessageButtons::Ok);
         return;
     }
-    QWidget* about = createAboutWindow(spec_.windowName + QStringLiteral("about"), spec_.aboutText, this);
+    QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
     hide();
     about->show();
 }
@@ -575,7 +575,7 @@ void EditorWindow::toggleArming(const QString& control)
     auto* button = qobject_cast<QPushButton*>(controls_.value(control));
     if (!button)
         return;
-    for (const ArmingSpec& a : spec_.arming) {
+    for (const ArmingRow& a : desc_.arming) {
         if (a.control != control)
             continue;
         if (button->text() == a.caption)
@@ -595,7 +595,7 @@ QString EditorWindow::CheckCommonDialog()
     return QStringLiteral("None");
 }
 
-void EditorWindow::openChild(const ChildWindowSpec& child)
+void EditorWindow::openChild(const ChildWindowRow& child)
 {
     if (child.requiresFile && CheckCommonDialog() == u"None")
         return;
@@ -610,12 +610,12 @@ bool EditorWindow::differsFromFile()
 {
     if (fileName().isEmpty())
         return false;
-    if (spec_.beforeFileAccess)
-        spec_.beforeFileAccess(*this);
+    if (desc_.beforeFileAccess)
+        desc_.beforeFileAccess(*this);
     const savefile::ReadResult file = savefile::read(fileName(), bytesNeeded());
     if (!file.ok())
         return false;
-    for (const FieldSpec& f : spec_.fields) {
+    for (const FieldRow& f : desc_.fields) {
         const qint64 first = state_.value(f.control).offsets.value(0, -1);
         const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
             ? f.codec.show(file.bytes.mid(first, f.codec.width))
@@ -633,14 +633,14 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
-    if (spec_.askToSaveOnClose && differsFromFile()) {
+    if (desc_.askToSaveOnClose && differsFromFile()) {
         const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
                                                            QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes)
             save();
     }
-    if (!spec_.settingsFile.isEmpty()) {
-        const QString error = settings::writeLine(spec_.settingsFile, fileName_);
+    if (!desc_.settingsFile.isEmpty()) {
+        const QString error = settings::writeLine(desc_.settingsFile, fileName_);
         if (!error.isEmpty())
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }

@@ -1,9 +1,9 @@
-// The generic editor window: builds an editor's controls from its EditorSpec and runs
-// the frame every editor shares. Game quirks come in through the spec's hooks; nothing
+// The generic editor window: builds an editor's controls from its EditorDescription and runs
+// the frame every editor shares. Game quirks come in through the description's hooks; nothing
 // here knows any particular game.
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,9 +18,9 @@ class EditorWindow : public QMainWindow {
 public:
     // mainWindow: the window a second-level or part window returns to on closing; it
     // shares that window's open file when it has no settings file of its own.
-    explicit EditorWindow(EditorSpec spec, EditorWindow* mainWindow = nullptr);
+    explicit EditorWindow(EditorDescription desc, EditorWindow* mainWindow = nullptr);
 
-    const EditorSpec& spec() const { return spec_; }
+    const EditorDescription& description() const { return desc_; }
     EditorWindow* mainWindow() const { return main_; }
 
     QString fileName() const;
@@ -54,7 +54,7 @@ public:
     void toggleArming(const QString& control);
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
-    void openChild(const ChildWindowSpec& child);
+    void openChild(const ChildWindowRow& child);
 
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
@@ -73,13 +73,13 @@ private:
     void buildBody();
     QGridLayout* pageLayout(int page);
     void addRow(int page, QWidget* label, QWidget* widget);
-    QWidget* makeFieldControl(const FieldSpec& field);
+    QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
     void fileBecameKnown();
     qint64 bytesNeeded() const;
     QString messageCaption() const;
 
-    EditorSpec spec_;
+    EditorDescription desc_;
     QPointer<EditorWindow> main_;
     QString fileName_;
     QHash<QString, QWidget*> controls_;

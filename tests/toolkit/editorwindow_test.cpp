@@ -30,9 +30,9 @@ std::shared_ptr<const NameTable> colours()
     return t;
 }
 
-EditorSpec testSpec(Layout layout = Layout::Menu, StartupErrors style = StartupErrors::Stop)
+EditorDescription testDescription(Layout layout = Layout::Menu, StartupErrors style = StartupErrors::Stop)
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("TestEditor");
     s.caption = QStringLiteral("Test v1");
     s.layout = layout;
@@ -73,10 +73,10 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString file_;
 
-    EditorWindow* openWith(const QString& path, EditorSpec spec = testSpec())
+    EditorWindow* openWith(const QString& path, EditorDescription desc = testDescription())
     {
         settings::writeLine(kSettings, path);
-        return new EditorWindow(std::move(spec));
+        return new EditorWindow(std::move(desc));
     }
 
 private slots:
@@ -106,7 +106,7 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(QString, shown);
-        auto* w = new EditorWindow(testSpec(Layout::Menu, StartupErrors(style)));
+        auto* w = new EditorWindow(testDescription(Layout::Menu, StartupErrors(style)));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), shown);
         QVERIFY(platform_->messages.isEmpty());
@@ -133,7 +133,7 @@ private slots:
 
     void loadUsesTheDialogAndCancellingChangesNothing()
     {
-        auto* w = new EditorWindow(testSpec());
+        auto* w = new EditorWindow(testDescription());
         platform_->openAnswers.enqueue(std::nullopt);
         w->pickFile();
         QCOMPARE(w->fileName(), QString());
@@ -151,14 +151,14 @@ private slots:
         w->close();
 
         // The next opening shows the same file without any dialog.
-        std::unique_ptr<EditorWindow> again(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> again(new EditorWindow(testDescription()));
         QCOMPARE(again->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
         QCOMPARE(platform_->opens.size(), 2);
     }
 
     void loadingAnUnreadableFileSaysWhy()
     {
-        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         platform_->openAnswers.enqueue(dir_->path());
         w->pickFile();
         QCOMPARE(platform_->messages.size(), 1);
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
 
         QFile::remove(settings::pathOf(kSettings));
-        std::unique_ptr<EditorWindow> empty(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> empty(new EditorWindow(testDescription()));
         empty->setFieldText(QStringLiteral("Text1"), QStringLiteral("5"));
         empty->cancel();
         QVERIFY(!empty->save());
@@ -343,7 +343,7 @@ private slots:
 
     void exitEndsTheProgramWithoutWritingSettings()
     {
-        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         w->action(QStringLiteral("MenuFileExit"))->trigger();
         QCOMPARE(platform_->endProgramCalls, 1);
         QVERIFY(!QFile::exists(settings::pathOf(kSettings)));
@@ -351,7 +351,7 @@ private slots:
 
     void aboutBoxShowsTheEditorsText()
     {
-        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         w->action(QStringLiteral("MenuHelpAbout"))->trigger();
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(platform_->messages[0].caption, QStringLiteral("Test Hacker"));
@@ -378,9 +378,9 @@ private slots:
 
     void buttonLayoutNeedsAFileFirst()
     {
-        EditorSpec spec = testSpec(Layout::Button, StartupErrors::Continue);
-        spec.hasFileNameBox = true;
-        std::unique_ptr<EditorWindow> w(new EditorWindow(spec));
+        EditorDescription desc = testDescription(Layout::Button, StartupErrors::Continue);
+        desc.hasFileNameBox = true;
+        std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
         QVERIFY(w->control(QStringLiteral("OpenThisFile")));
         QVERIFY(!w->control(QStringLiteral("OpenThisFile"))->isVisible());
         w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
@@ -398,10 +398,10 @@ private slots:
 
     void backUpKeepsThePreviousBytesAndItsItemToggles()
     {
-        EditorSpec spec = testSpec(Layout::Button);
-        spec.hasBackUp = true;
-        spec.backUpCheckedAtStart = true;
-        std::unique_ptr<EditorWindow> w(openWith(file_, spec));
+        EditorDescription desc = testDescription(Layout::Button);
+        desc.hasBackUp = true;
+        desc.backUpCheckedAtStart = true;
+        std::unique_ptr<EditorWindow> w(openWith(file_, desc));
         QAction* backUp = w->action(QStringLiteral("menufilebackup"));
         QVERIFY(backUp->isChecked());
         fixtures::writeFile(*dir_, QStringLiteral("game.tst.bak"), "old backup");
@@ -424,13 +424,13 @@ private slots:
 
     void childWindowsHideTheMainWindowAndReturnToIt()
     {
-        EditorSpec child = testSpec();
+        EditorDescription child = testDescription();
         child.windowName = QStringLiteral("TestHero");
         child.settingsFile.clear();
-        EditorSpec spec = testSpec(Layout::Button);
-        spec.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
+        EditorDescription desc = testDescription(Layout::Button);
+        desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
                           [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
-        auto* w = new EditorWindow(spec);
+        auto* w = new EditorWindow(desc);
         w->show();
         w->action(QStringLiteral("menuhero"))->trigger();
         QCOMPARE(platform_->lastMessage(), QStringLiteral("Load a file first!"));
@@ -458,7 +458,7 @@ private slots:
 
     void buttonLayoutAboutIsAWindowThatReturns()
     {
-        auto* w = new EditorWindow(testSpec(Layout::Button));
+        auto* w = new EditorWindow(testDescription(Layout::Button));
         w->show();
         w->action(QStringLiteral("menufileAbout"))->trigger();
         QVERIFY(!w->isVisible());
@@ -489,9 +489,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, questions);
         QFETCH(bool, written);
-        EditorSpec spec = testSpec();
-        spec.askToSaveOnClose = true;
-        auto* w = openWith(file_, spec);
+        EditorDescription desc = testDescription();
+        desc.askToSaveOnClose = true;
+        auto* w = openWith(file_, desc);
         if (edit)
             w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
         platform_->yesNoAnswers.enqueue(MessageAnswer(answer));
@@ -510,22 +510,22 @@ private slots:
 
     void saveMenuItemWaitsForAFile()
     {
-        EditorSpec spec = testSpec();
-        spec.saveInFileMenu = true;
-        std::unique_ptr<EditorWindow> w(new EditorWindow(spec));
+        EditorDescription desc = testDescription();
+        desc.saveInFileMenu = true;
+        std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
         QAction* save = w->action(QStringLiteral("MenuFileSave"));
         QVERIFY(save && !save->isEnabled());
         QVERIFY(!w->control(QStringLiteral("Command1")));
         platform_->openAnswers.enqueue(file_);
         w->pickFile();
         QVERIFY(save->isEnabled());
-        std::unique_ptr<EditorWindow> remembered(openWith(file_, spec));
+        std::unique_ptr<EditorWindow> remembered(openWith(file_, desc));
         QVERIFY(remembered->action(QStringLiteral("MenuFileSave"))->isEnabled());
     }
 
     void controlsCarryTheirDesignerNames()
     {
-        std::unique_ptr<EditorWindow> w(new EditorWindow(testSpec()));
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         QCOMPARE(w->objectName(), QStringLiteral("TestEditor"));
         for (const char* name : {"TabStrip1", "Picture1(0)", "Picture1(1)", "Text1", "Text2", "Combo1", "Command1",
                                  "Command2", "Command3"})

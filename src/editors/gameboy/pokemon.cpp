@@ -71,9 +71,9 @@ int SavePokemon(const QString& name)
     return pokemonSpecies()->codeOf(name).value_or(pokemonSpecies()->unknownCode);
 }
 
-EditorSpec pokemonSpec()
+EditorDescription pokemonDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("Pokemon");
     s.caption = QStringLiteral("Pok\u00e9mon v1.04");
     s.settingsFile = QStringLiteral("Tamsk-Pok\u00e9mon.cfg");
@@ -103,10 +103,10 @@ EditorSpec pokemonSpec()
         {QStringLiteral("Text6"), QStringLiteral("Time (right)"), {0x3B63, 0x5B63}, codec::byte(), std::nullopt},
     };
     s.statics = {
-        {StaticSpec::Kind::Label, QStringLiteral("Label2"), QStringLiteral("Money")},
-        {StaticSpec::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false},
+        {StaticRow::Kind::Label, QStringLiteral("Label2"), QStringLiteral("Money")},
+        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false},
         // Its savestate counterpart is the arming button below; this one has no function.
-        {StaticSpec::Kind::Button, QStringLiteral("Command1"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Sram"), 0, false},
+        {StaticRow::Kind::Button, QStringLiteral("Command1"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Sram"), 0, false},
     };
     s.arming = {
         {QStringLiteral("Command4"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Savestate"), allSeenAndCaught, 0,

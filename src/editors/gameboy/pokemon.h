@@ -1,13 +1,13 @@
 #pragma once
 
 #include "toolkit/codecs.h"
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 #include <memory>
 
 // Pokémon (first generation, HelloGB savestates): species and level in battle, coins,
 // play time, and the armed Pokédex fill.
-EditorSpec pokemonSpec();
+EditorDescription pokemonDescription();
 
 // The species table: code and name, in list order.
 std::shared_ptr<const NameTable> pokemonSpecies();

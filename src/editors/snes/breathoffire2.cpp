@@ -30,9 +30,9 @@ constexpr int kRecordFields = int(std::size(kRecord));
 
 } // namespace
 
-EditorSpec breathOfFireIISpec()
+EditorDescription breathOfFireIIDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("BOFII");
     s.caption = QStringLiteral("Breath of Fire II v1.01");
     s.settingsFile = QStringLiteral("Tamsk-BreathOfFireIISaveGameEditor.cfg");

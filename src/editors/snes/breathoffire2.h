@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Breath of Fire II, ZSNES savestates: level, hit points, ability points and eight
 // attributes of the four party slots.
-EditorSpec breathOfFireIISpec();
+EditorDescription breathOfFireIIDescription();

@@ -70,9 +70,9 @@ void learnAllTechniques(QByteArray& image)
 
 } // namespace
 
-EditorSpec chronoTriggerSpec()
+EditorDescription chronoTriggerDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("CTrigger");
     s.caption = QStringLiteral("Chrono Trigger v1.14");
     s.settingsFile = QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg");
@@ -89,7 +89,7 @@ EditorSpec chronoTriggerSpec()
     s.tabs = {QStringLiteral("General"), QStringLiteral("Chrono"), QStringLiteral("Marle"), QStringLiteral("Lucca"),
               QStringLiteral("Ayla"),    QStringLiteral("Frog"),   QStringLiteral("Robo"),  QStringLiteral("Magus")};
 
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Chrono Trigger"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Chrono Trigger"), 0}};
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0x3866}, codec::unsignedWord(), 65535, 0, QStringLiteral("Label2")},
         {QStringLiteral("Text2"), QStringLiteral("Points"), {0x10C65}, codec::byte(), 200, 0, QStringLiteral("Label3")},
@@ -102,7 +102,7 @@ EditorSpec chronoTriggerSpec()
         }
     }
     // Text1 to Text86 in ascending order, as the boxes are read.
-    std::stable_sort(s.fields.begin(), s.fields.end(), [](const FieldSpec& a, const FieldSpec& b) {
+    std::stable_sort(s.fields.begin(), s.fields.end(), [](const FieldRow& a, const FieldRow& b) {
         return a.control.mid(4).toInt() < b.control.mid(4).toInt();
     });
 

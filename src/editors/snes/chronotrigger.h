@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Chrono Trigger, ZSNES savestates: money, fair points, seven character records, and the
 // armed item and technique fills.
-EditorSpec chronoTriggerSpec();
+EditorDescription chronoTriggerDescription();

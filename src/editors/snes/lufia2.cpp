@@ -71,9 +71,9 @@ void arrangeGeneralRows(EditorWindow& w)
 
 } // namespace
 
-EditorSpec lufiaIISpec()
+EditorDescription lufiaIIDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("LufiaII");
     s.caption = QStringLiteral("Lufia II v1.01");
     s.settingsFile = QStringLiteral("Tamsk-LufiaIISaveGameEditor.cfg");
@@ -90,9 +90,9 @@ EditorSpec lufiaIISpec()
         s.tabs << QLatin1String(c.name);
 
     s.statics = {
-        {StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Lufia II"), 0},
-        {StaticSpec::Kind::TextBox, QStringLiteral("Text1"), kOnlyMaxOut, 0},
-        {StaticSpec::Kind::TextBox, QStringLiteral("Text2"), kOnlyMaxOut, 0},
+        {StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Lufia II"), 0},
+        {StaticRow::Kind::TextBox, QStringLiteral("Text1"), kOnlyMaxOut, 0},
+        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), kOnlyMaxOut, 0},
     };
     int tab = 1;
     for (const Character& c : kCharacters) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Lufia II, ZSNES savestates: level, hit and magic points of seven characters, and the
 // armed fills that set money and casino coins to 9999999.
-EditorSpec lufiaIISpec();
+EditorDescription lufiaIIDescription();

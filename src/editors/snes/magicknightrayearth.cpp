@@ -39,9 +39,9 @@ const RecordField kRecord[] = {
 
 } // namespace
 
-EditorSpec magicKnightRayearthSpec()
+EditorDescription magicKnightRayearthDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("MagicKnightRayearth");
     s.caption = QStringLiteral("Magic Knight Rayearth v1.01");
     s.settingsFile = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
@@ -54,7 +54,7 @@ EditorSpec magicKnightRayearthSpec()
     s.tabs = {QStringLiteral("General")};
     for (const Character& c : kCharacters)
         s.tabs << QLatin1String(c.tab);
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Magic Knight Rayearth"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Magic Knight Rayearth"), 0}};
 
     // Words are shown unsigned (UnsignedWord) and written with PutWord. No box has a
     // maximum: the Limit item only toggles its check mark.
@@ -76,7 +76,7 @@ EditorSpec magicKnightRayearthSpec()
 
     // The boxes take any key; what cannot be stored is refused when saving.
     s.afterBuild = [](EditorWindow& w) {
-        for (const FieldSpec& f : w.spec().fields)
+        for (const FieldRow& f : w.description().fields)
             if (auto* edit = w.controlAs<NumericLineEdit>(f.control))
                 edit->setKeyFilter(false);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Magic Knight Rayearth, ZSNES savestates: the money and six character records.
-EditorSpec magicKnightRayearthSpec();
+EditorDescription magicKnightRayearthDescription();

@@ -121,9 +121,9 @@ void useOffsetsOf(EditorWindow& w, FileKind kind)
 
 } // namespace
 
-EditorSpec sailorMoonSpec()
+EditorDescription sailorMoonDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("SailorMoon");
     s.caption = kCaption;
     s.settingsFile = QStringLiteral("Tamsk-SailorMoonSaveGameEditor.cfg");
@@ -140,7 +140,7 @@ EditorSpec sailorMoonSpec()
     s.tabs = {QStringLiteral("General")};
     for (const Character& c : kCharacters)
         s.tabs << QLatin1String(c.tab);
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Sailor Moon: Another Story"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Sailor Moon: Another Story"), 0}};
 
     // Read and written in this order. The offsets given here are the savestate's; the
     // file-access hook sets those of the open file's kind.

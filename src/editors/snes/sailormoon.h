@@ -1,12 +1,12 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 #include <QString>
 
 // Sailor Moon: Another Story, ZSNES savestates and SRAM saves: the yen, the save
 // counter, and ten character records, each kept in several copies.
-EditorSpec sailorMoonSpec();
+EditorDescription sailorMoonDescription();
 
 namespace sailormoon {
 

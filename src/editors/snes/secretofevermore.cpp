@@ -12,11 +12,11 @@ void ninetyNineOfEveryIngredient(QByteArray& image)
 
 } // namespace
 
-EditorSpec secretOfEvermoreSpec()
+EditorDescription secretOfEvermoreDescription()
 {
     enum Tab { General, Human, Dog };
 
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("SOE");
     s.caption = QStringLiteral("Secret of Evermore v1.0");
     s.settingsFile = QStringLiteral("Tamsk-SecretOfEvermore.cfg");
@@ -29,7 +29,7 @@ EditorSpec secretOfEvermoreSpec()
                                  "\r\n"
                                  "Well, this is my third savegame editor that has tabs\r\n");
     s.tabs = {QStringLiteral("General"), QStringLiteral("Human"), QStringLiteral("Dog")};
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Secret of Evermore"), General}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Secret of Evermore"), General}};
 
     // Read and written in this order. The currencies are words three bytes apart.
     s.fields = {

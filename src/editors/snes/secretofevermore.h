@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Secret of Evermore, ZSNES savestates: the four currencies, the human's and the dog's
 // maximum HP and level, and the armed fill of the spell ingredients.
-EditorSpec secretOfEvermoreSpec();
+EditorDescription secretOfEvermoreDescription();

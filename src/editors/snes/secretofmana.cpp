@@ -39,9 +39,9 @@ const RecordField kRecord[] = {
 
 } // namespace
 
-EditorSpec secretOfManaSpec()
+EditorDescription secretOfManaDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("SOM");
     s.caption = QStringLiteral("Secret of Mana v1.0");
     s.settingsFile = QStringLiteral("Tamsk-SecretOfManaSaveGameEditor.cfg");
@@ -55,7 +55,7 @@ EditorSpec secretOfManaSpec()
                                  "\r\n");
     s.tabs = {QStringLiteral("General"), QStringLiteral("Hero"), QStringLiteral("Girl"), QStringLiteral("Sprite")};
 
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Secret of Mana"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Secret of Mana"), 0}};
     // Signed 32-bit, low byte first; digits only, never clamped.
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0xD87D}, codec::longInt(), std::nullopt, 0, QStringLiteral("Label2")},

@@ -36,9 +36,9 @@ const RecordField kRecord[] = {
 
 } // namespace
 
-EditorSpec seventhSagaSpec()
+EditorDescription seventhSagaDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("SeventhSaga");
     s.caption = QStringLiteral("7th Saga v1.0");
     s.settingsFile = QStringLiteral("Tamsk-7thSagaSaveGameEditor.cfg");
@@ -52,7 +52,7 @@ EditorSpec seventhSagaSpec()
                                  "\r\n");
     s.tabs = {QStringLiteral("General"), QStringLiteral("Hero"), QStringLiteral("Partner")};
 
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("7th Saga"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("7th Saga"), 0}};
     // Signed 32-bit, low byte first; no maximum.
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0x29EB}, codec::longInt(), std::nullopt, 0, QStringLiteral("Label2")},

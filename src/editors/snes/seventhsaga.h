@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // The 7th Saga, ZSNES savestates: the money, and level, experience, hit and magic points
 // and four attributes of the hero and the partner.
-EditorSpec seventhSagaSpec();
+EditorDescription seventhSagaDescription();

@@ -33,9 +33,9 @@ const RecordField kRecord[] = {
 
 } // namespace
 
-EditorSpec talesOfPhantasiaSpec()
+EditorDescription talesOfPhantasiaDescription()
 {
-    EditorSpec s;
+    EditorDescription s;
     s.windowName = QStringLiteral("Tales");
     s.caption = QStringLiteral("Tales of Phantasia v1.0");
     s.settingsFile = QStringLiteral("Tamsk-TalesofPhantasiaSaveGameEditor.cfg");
@@ -50,7 +50,7 @@ EditorSpec talesOfPhantasiaSpec()
                                  "not work with the english translation =(\r\n"
                                  "\r\n");
     s.tabs = {QStringLiteral("General"), QStringLiteral("Hero"), QStringLiteral("Mint"), QStringLiteral("Klarth")};
-    s.statics = {{StaticSpec::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Tales of Phantasia"), 0}};
+    s.statics = {{StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Tales of Phantasia"), 0}};
 
     // Gald is a signed 32-bit value and has no typing maximum.
     s.fields = {

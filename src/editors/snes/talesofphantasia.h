@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editorspec.h"
+#include "toolkit/editordescription.h"
 
 // Tales of Phantasia, ZSNES savestates: the gald and three character records.
-EditorSpec talesOfPhantasiaSpec();
+EditorDescription talesOfPhantasiaDescription();

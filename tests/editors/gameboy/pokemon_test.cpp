@@ -41,7 +41,7 @@ class PokemonTest : public QObject {
     {
         fixtures::writeFile(*dir_, QStringLiteral("red.gs0"), bytes);
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(pokemonSpec());
+        return std::make_unique<EditorWindow>(pokemonDescription());
     }
 
 private slots:
@@ -77,7 +77,7 @@ private slots:
     void startsWithTheHintAndTheFixedControls()
     {
         settings::setFolderForTesting(dir_->path());
-        EditorWindow w(pokemonSpec());
+        EditorWindow w(pokemonDescription());
         QCOMPARE(w.fieldText(QStringLiteral("Combo1")), QStringLiteral("Load a File!!"));
         QCOMPARE(w.controlAs<QComboBox>(QStringLiteral("Combo1"))->count(), 150);
         auto* money = w.controlAs<QLineEdit>(QStringLiteral("Text2"));

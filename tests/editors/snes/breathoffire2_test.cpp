@@ -44,7 +44,7 @@ class BreathOfFireIITest : public QObject {
     {
         file_ = fixtures::writeFile(*dir_, QStringLiteral("bof2.zst"), contents);
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(breathOfFireIISpec());
+        return std::make_unique<EditorWindow>(breathOfFireIIDescription());
     }
 
 private slots:
@@ -174,7 +174,7 @@ private slots:
 
     void saveAndCancelWithoutAFileDoNothing()
     {
-        EditorWindow w(breathOfFireIISpec());
+        EditorWindow w(breathOfFireIIDescription());
         QVERIFY(w.fileName().isEmpty());
         w.setFieldText(QStringLiteral("Text1"), QStringLiteral("12"));
         QVERIFY(!w.save());

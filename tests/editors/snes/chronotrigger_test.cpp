@@ -26,7 +26,7 @@ class ChronoTriggerTest : public QObject {
     std::unique_ptr<EditorWindow> open()
     {
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(chronoTriggerSpec());
+        return std::make_unique<EditorWindow>(chronoTriggerDescription());
     }
 
 private slots:
@@ -45,7 +45,7 @@ private slots:
 
     void describesTheWindow()
     {
-        const EditorSpec s = chronoTriggerSpec();
+        const EditorDescription s = chronoTriggerDescription();
         QCOMPARE(s.fields.size(), 86);
         QCOMPARE(s.caption, QStringLiteral("Chrono Trigger v1.14"));
         QCOMPARE(s.tabs, QStringList({"General", "Chrono", "Marle", "Lucca", "Ayla", "Frog", "Robo", "Magus"}));
@@ -89,8 +89,8 @@ private slots:
         QFETCH(int, value);
         QFETCH(qint64, offset);
         QFETCH(int, width);
-        const EditorSpec s = chronoTriggerSpec();
-        const auto field = std::find_if(s.fields.begin(), s.fields.end(), [&](const FieldSpec& f) { return f.control == box; });
+        const EditorDescription s = chronoTriggerDescription();
+        const auto field = std::find_if(s.fields.begin(), s.fields.end(), [&](const FieldRow& f) { return f.control == box; });
         QCOMPARE(field->label, label);
 
         auto w = open();

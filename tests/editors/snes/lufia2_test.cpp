@@ -51,7 +51,7 @@ class LufiaIITest : public QObject {
     {
         file_ = fixtures::writeFile(*dir_, QStringLiteral("lufia2.zst"), contents);
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(lufiaIISpec());
+        return std::make_unique<EditorWindow>(lufiaIIDescription());
     }
 
 private slots:

@@ -52,7 +52,7 @@ class MagicKnightRayearthTest : public QObject {
     std::unique_ptr<EditorWindow> open()
     {
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(magicKnightRayearthSpec());
+        return std::make_unique<EditorWindow>(magicKnightRayearthDescription());
     }
 
 private slots:

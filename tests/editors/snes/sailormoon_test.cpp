@@ -168,16 +168,16 @@ private slots:
         QVERIFY(w);
 
         const QList<Expected> fields = expectedFields(savestate);
-        QCOMPARE(fields.size(), w->spec().fields.size());
+        QCOMPARE(fields.size(), w->description().fields.size());
         QByteArray expected = consistentFile(savestate);
         QHash<QString, qint64> values;
         int i = 0;
         for (const Expected& e : fields) {
-            const auto spec = std::find_if(w->spec().fields.begin(), w->spec().fields.end(),
-                                           [&](const FieldSpec& f) { return f.control == e.box; });
-            QVERIFY2(spec != w->spec().fields.end(), qPrintable(e.box));
-            QCOMPARE(spec->label, e.label);
-            QCOMPARE(spec->codec.width, e.width);
+            const auto desc = std::find_if(w->description().fields.begin(), w->description().fields.end(),
+                                           [&](const FieldRow& f) { return f.control == e.box; });
+            QVERIFY2(desc != w->description().fields.end(), qPrintable(e.box));
+            QCOMPARE(desc->label, e.label);
+            QCOMPARE(desc->codec.width, e.width);
             ++i;
             const qint64 value = e.width == 1 ? i : e.width == 2 ? 300 + i : 123456789;
             values.insert(e.box, value);
@@ -313,7 +313,7 @@ private slots:
             w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
         }
         QCOMPARE(platform_->messages.size(), 1); // the read failure is reported
-        for (const FieldSpec& f : w->spec().fields)
+        for (const FieldRow& f : w->description().fields)
             QVERIFY2(w->fieldText(f.control).isEmpty(), qPrintable(f.control));
 
         QVERIFY(!w->save());
@@ -328,12 +328,12 @@ private slots:
         auto w = openOn(path);
         QVERIFY(w);
         QHash<QString, QString> shown;
-        for (const FieldSpec& f : w->spec().fields) {
+        for (const FieldRow& f : w->description().fields) {
             shown.insert(f.control, w->fieldText(f.control));
             w->setFieldText(f.control, QStringLiteral("1"));
         }
         w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
-        for (const FieldSpec& f : w->spec().fields)
+        for (const FieldRow& f : w->description().fields)
             QCOMPARE(w->fieldText(f.control), shown.value(f.control));
         QCOMPARE(fixtures::readFile(path), original);
         QVERIFY(platform_->messages.isEmpty());

@@ -37,7 +37,7 @@ class SecretOfEvermoreTest : public QObject {
     std::unique_ptr<EditorWindow> open()
     {
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(secretOfEvermoreSpec());
+        return std::make_unique<EditorWindow>(secretOfEvermoreDescription());
     }
 
 private slots:
@@ -91,7 +91,7 @@ private slots:
         QByteArray expected = fixtures::patterned(kSize);
         for (const Row& r : rows) {
             const QString box = QLatin1String(r.box);
-            QCOMPARE(w->spec().fields.value(box.mid(4).toInt() - 1).label, QLatin1String(r.label));
+            QCOMPARE(w->description().fields.value(box.mid(4).toInt() - 1).label, QLatin1String(r.label));
             w->setFieldText(box, QString::number(r.value));
             if (r.width == 1)
                 bytes::writeByte(expected, r.offset, quint8(r.value));

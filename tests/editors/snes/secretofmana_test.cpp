@@ -51,7 +51,7 @@ class SecretOfManaTest : public QObject {
     {
         file_ = fixtures::writeFile(*dir_, QStringLiteral("som.zst"), contents);
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(secretOfManaSpec());
+        return std::make_unique<EditorWindow>(secretOfManaDescription());
     }
 
 private slots:

@@ -49,7 +49,7 @@ class SeventhSagaTest : public QObject {
     {
         file_ = fixtures::writeFile(*dir_, QStringLiteral("7thsaga.zst"), contents);
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(seventhSagaSpec());
+        return std::make_unique<EditorWindow>(seventhSagaDescription());
     }
 
 private slots:

@@ -34,7 +34,7 @@ class TalesOfPhantasiaTest : public QObject {
     std::unique_ptr<EditorWindow> open()
     {
         settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(talesOfPhantasiaSpec());
+        return std::make_unique<EditorWindow>(talesOfPhantasiaDescription());
     }
 
 private slots:
@@ -102,7 +102,7 @@ private slots:
         QByteArray expected = fixtures::patterned(kSize);
         for (const Row& r : rows) {
             const QString control = QStringLiteral("Text%1").arg(r.box);
-            const FieldSpec& f = w->spec().fields.at(r.box - 1);
+            const FieldRow& f = w->description().fields.at(r.box - 1);
             QCOMPARE(f.control, control);
             QCOMPARE(f.label, r.label);
             QCOMPARE(f.page, r.tab);

@@ -25,7 +25,7 @@ enum class Layout {
 // skips the step and shows 0 in fields that could not be read.
 enum class StartupErrors { Stop, Continue };
 
-struct FieldSpec {
+struct FieldRow {
     QString control;          // designer name: "Text3", "Combo1", "Check1(2)"
     QString label;            // caption beside the control; also names the field in messages
     QList<qint64> offsets;    // read from the first, written to all
@@ -37,7 +37,7 @@ struct FieldSpec {
 
 // A command button whose caption toggles between its resting text and "OK!". While it
 // reads "OK!", every save first applies fill to the file's bytes.
-struct ArmingSpec {
+struct ArmingRow {
     QString control;
     QString caption;
     std::function<void(QByteArray& image)> fill;
@@ -46,7 +46,7 @@ struct ArmingSpec {
 };
 
 // Controls that take no part in loading or saving.
-struct StaticSpec {
+struct StaticRow {
     enum class Kind { Label, TextBox, Button };
     Kind kind = Kind::Label;
     QString control;
@@ -57,14 +57,14 @@ struct StaticSpec {
 
 // A window opened from the main window's Characters menu (button layout): it hides the
 // main window while open and edits the same file.
-struct ChildWindowSpec {
+struct ChildWindowRow {
     QString menuItem; // designer name of the menu item
     QString caption;  // menu caption
     std::function<EditorWindow*(EditorWindow& main)> create;
     bool requiresFile = true; // checked with CheckCommonDialog first
 };
 
-struct EditorSpec {
+struct EditorDescription {
     QString windowName;
     QString caption;
     Layout layout = Layout::Menu;
@@ -104,12 +104,12 @@ struct EditorSpec {
     bool hasFileNameBox = false; // hidden "OpenThisFile" copy of the file name
     QString charactersMenuName = QStringLiteral("menufilecharacters");
     QString charactersMenuCaption = QStringLiteral("&Characters");
-    QList<ChildWindowSpec> children;
+    QList<ChildWindowRow> children;
 
     QStringList tabs; // empty: one page
-    QList<FieldSpec> fields;
-    QList<ArmingSpec> arming;
-    QList<StaticSpec> statics;
+    QList<FieldRow> fields;
+    QList<ArmingRow> arming;
+    QList<StaticRow> statics;
 
     // Game quirks, plugged in by the game's own file.
     // Runs before every read and every write of the file (e.g. to choose offsets by the
