@@ -2,7 +2,7 @@
 // both styles, Load, Save, Cancel, Limit, arming, Back Up, second-level windows, the save
 // question, and every way a save can be refused or fail.
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/numericlineedit.h"
@@ -69,30 +69,25 @@ class EditorWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     EditorWindow* openWith(const QString& path, EditorDescription desc = testDescription())
     {
-        settings::writeLine(kSettings, path);
+        f_.remember(path);
         return new EditorWindow(std::move(desc));
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        f_.init();
+        f_.file = fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
         windows::setOpener({});
     }
     void cleanup()
     {
         savefile::testing::injectFault(savefile::testing::Fault::None, 0);
-        settings::setFolderForTesting({});
-        platform_.reset();
+        f_.cleanup();
     }
 
     void firstStartShowsEmptyOrZeroAndWritesAnEmptySettingsLine_data()
@@ -109,81 +104,81 @@ private slots:
         auto* w = new EditorWindow(testDescription(Layout::Menu, StartupErrors(style)));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), shown);
-        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(f_.platform().messages.isEmpty());
         w->close();
         QCOMPARE(fixtures::readFile(settings::pathOf(kSettings)), QByteArray("\r\n"));
     }
 
     void startupLoadReadsTheRememberedFile()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
         QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("Blue"));
-        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(f_.platform().messages.isEmpty());
     }
 
     void aRememberedFileThatIsGoneIsSkippedSilently()
     {
-        std::unique_ptr<EditorWindow> w(openWith(dir_->filePath(QStringLiteral("gone.tst"))));
+        std::unique_ptr<EditorWindow> w(openWith(f_.dir().filePath(QStringLiteral("gone.tst"))));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QString());
-        QVERIFY(platform_->messages.isEmpty());
-        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("gone.tst"))));
+        QVERIFY(f_.platform().messages.isEmpty());
+        QVERIFY(!QFile::exists(f_.dir().filePath(QStringLiteral("gone.tst"))));
     }
 
     void loadUsesTheDialogAndCancellingChangesNothing()
     {
         auto* w = new EditorWindow(testDescription());
-        platform_->openAnswers.enqueue(std::nullopt);
+        f_.platform().openAnswers.enqueue(std::nullopt);
         w->pickFile();
         QCOMPARE(w->fileName(), QString());
-        QCOMPARE(platform_->opens.size(), 1);
-        QCOMPARE(platform_->opens[0].title, QStringLiteral("Open"));
-        QCOMPARE(platform_->opens[0].filters.size(), 2);
-        QCOMPARE(platform_->opens[0].filters[0].pattern, QStringLiteral("*.ts*"));
-        QCOMPARE(platform_->opens[0].filters[1].description, QStringLiteral("All Files (*.*)"));
-        QCOMPARE(platform_->opens[0].filters[1].pattern, QStringLiteral("*.*"));
+        QCOMPARE(f_.platform().opens.size(), 1);
+        QCOMPARE(f_.platform().opens[0].title, QStringLiteral("Open"));
+        QCOMPARE(f_.platform().opens[0].filters.size(), 2);
+        QCOMPARE(f_.platform().opens[0].filters[0].pattern, QStringLiteral("*.ts*"));
+        QCOMPARE(f_.platform().opens[0].filters[1].description, QStringLiteral("All Files (*.*)"));
+        QCOMPARE(f_.platform().opens[0].filters[1].pattern, QStringLiteral("*.*"));
 
-        platform_->openAnswers.enqueue(QStringLiteral("  %1  ").arg(file_));
+        f_.platform().openAnswers.enqueue(QStringLiteral("  %1  ").arg(f_.file));
         w->pickFile();
-        QCOMPARE(w->fileName(), file_);
+        QCOMPARE(w->fileName(), f_.file);
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
         w->close();
 
         // The next opening shows the same file without any dialog.
         std::unique_ptr<EditorWindow> again(new EditorWindow(testDescription()));
         QCOMPARE(again->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
-        QCOMPARE(platform_->opens.size(), 2);
+        QCOMPARE(f_.platform().opens.size(), 2);
     }
 
     void loadingAnUnreadableFileSaysWhy()
     {
         std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
-        platform_->openAnswers.enqueue(dir_->path());
+        f_.platform().openAnswers.enqueue(f_.dir().path());
         w->pickFile();
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("folder")));
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("folder")));
     }
 
     void aFailedLoadLeavesNothingOfThePreviousFile()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
-        const QString other = dir_->filePath(QStringLiteral("other.tst"));
-        platform_->openAnswers.enqueue(other);
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
+        const QString other = f_.dir().filePath(QStringLiteral("other.tst"));
+        f_.platform().openAnswers.enqueue(other);
         w->pickFile();
-        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(f_.platform().messages.size(), 1);
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QString());
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QString());
         // Once the file appears, an untouched save must not carry the first file's values.
         const QByteArray zeros(0x50, '\0');
-        fixtures::writeFile(*dir_, QStringLiteral("other.tst"), zeros);
+        fixtures::writeFile(f_.dir(), QStringLiteral("other.tst"), zeros);
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(other), zeros);
     }
 
     void saveWritesFieldsToEveryOffsetAndConfirms()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("65535"));
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("7"));
         w->setFieldText(QStringLiteral("Combo1"), QStringLiteral("Red"));
@@ -193,11 +188,11 @@ private slots:
         bytes::writeByte(expected, 0x20, 7);
         bytes::writeByte(expected, 0x30, 7);
         bytes::writeByte(expected, 0x22, 0);
-        QCOMPARE(fixtures::readFile(file_), expected);
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages[0].text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Test Game"));
-        QCOMPARE(platform_->messages[0].icon, MessageIcon::Exclamation);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QCOMPARE(f_.platform().messages[0].text, QStringLiteral("Saved!"));
+        QCOMPARE(f_.platform().messages[0].caption, QStringLiteral("Test Game"));
+        QCOMPARE(f_.platform().messages[0].icon, MessageIcon::Exclamation);
     }
 
     void unchangedSaveIsByteIdenticalAndKeepsUnknownCodes()
@@ -205,16 +200,16 @@ private slots:
         QByteArray b = sample();
         bytes::writeByte(b, 0x22, 31); // no name for 31: shows "???"
         bytes::writeWord(b, 0x10, 60000); // above the typing maximum of 9999
-        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), b);
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), b);
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("???"));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("60000"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
         // Another name picked: its code is written.
         w->setFieldText(QStringLiteral("Combo1"), QStringLiteral("Green"));
         QVERIFY(w->save());
-        QCOMPARE(quint8(fixtures::readFile(file_)[0x22]), quint8(1));
+        QCOMPARE(quint8(fixtures::readFile(f_.file)[0x22]), quint8(1));
     }
 
     void aBadFieldIsNamedAndNothingIsWritten_data()
@@ -233,61 +228,61 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, text);
         QFETCH(QString, named);
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         w->controlAs<QPushButton>(QStringLiteral("Command3"))->click(); // armed fills must not run either
         w->setFieldText(control, text);
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), sample());
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY2(platform_->lastMessage().contains(named), qPrintable(platform_->lastMessage()));
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Nothing was written")));
+        QCOMPARE(fixtures::readFile(f_.file), sample());
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY2(f_.platform().lastMessage().contains(named), qPrintable(f_.platform().lastMessage()));
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("Nothing was written")));
     }
 
     void aFailedWriteIsReportedAndNeverConfirmed()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("9"));
         savefile::testing::injectFault(savefile::testing::Fault::Write, ENOSPC);
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), sample());
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY(platform_->lastMessage() != QStringLiteral("Saved!"));
-        QVERIFY(platform_->lastMessage().contains(file_));
+        QCOMPARE(fixtures::readFile(f_.file), sample());
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY(f_.platform().lastMessage() != QStringLiteral("Saved!"));
+        QVERIFY(f_.platform().lastMessage().contains(f_.file));
     }
 
     void saveReadsTheFileAsItIsNow()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         QByteArray changed = sample();
         changed[0x05] = char(0x77); // another program changed a byte no field covers
-        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), changed);
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), changed);
         QVERIFY(w->save());
-        QCOMPARE(quint8(fixtures::readFile(file_)[0x05]), quint8(0x77));
+        QCOMPARE(quint8(fixtures::readFile(f_.file)[0x05]), quint8(0x77));
     }
 
     void armingTogglesAndStaysArmedThroughSaves()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         auto* button = w->controlAs<QPushButton>(QStringLiteral("Command3"));
         QCOMPARE(button->text(), QStringLiteral("Fill!"));
         button->click();
         QCOMPARE(button->text(), QStringLiteral("OK!"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         QCOMPARE(button->text(), QStringLiteral("OK!"));
-        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         button->click();
         QCOMPARE(button->text(), QStringLiteral("Fill!"));
-        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), sample());
+        QCOMPARE(fixtures::readFile(f_.file), sample());
     }
 
     void cancelRestoresEveryPageAndDoesNothingWithoutAFile()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("1"));
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("2"));
         w->cancel();
@@ -300,12 +295,12 @@ private slots:
         empty->cancel();
         QVERIFY(!empty->save());
         QCOMPARE(empty->fieldText(QStringLiteral("Text1")), QStringLiteral("5"));
-        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(f_.platform().messages.isEmpty());
     }
 
     void limitSwitchesTheClamp()
     {
-        std::unique_ptr<EditorWindow> w(openWith(file_));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
         auto* level = w->controlAs<NumericLineEdit>(QStringLiteral("Text2"));
         QAction* limit = w->action(QStringLiteral("MenuFileLimit"));
         QVERIFY(limit->isChecked());
@@ -324,13 +319,13 @@ private slots:
 
     void aShortFileLoadsWhatItHoldsAndSaysSoOnce()
     {
-        const QString shortFile = fixtures::writeFile(*dir_, QStringLiteral("short.tst"), sample().left(0x21));
+        const QString shortFile = fixtures::writeFile(f_.dir(), QStringLiteral("short.tst"), sample().left(0x21));
         std::unique_ptr<EditorWindow> w(openWith(shortFile));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
         QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QString());
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("shorter")));
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("shorter")));
         // Level is written at 0x20 and its copy 0x30 lengthens the file; the untouched
         // colour past the end is not written.
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
@@ -345,7 +340,7 @@ private slots:
     {
         std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         w->action(QStringLiteral("MenuFileExit"))->trigger();
-        QCOMPARE(platform_->endProgramCalls, 1);
+        QCOMPARE(f_.platform().endProgramCalls, 1);
         QVERIFY(!QFile::exists(settings::pathOf(kSettings)));
     }
 
@@ -353,10 +348,10 @@ private slots:
     {
         std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription()));
         w->action(QStringLiteral("MenuHelpAbout"))->trigger();
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Test Hacker"));
-        QCOMPARE(platform_->messages[0].icon, MessageIcon::Information);
-        QCOMPARE(platform_->messages[0].text, QStringLiteral("About text\r\n"));
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QCOMPARE(f_.platform().messages[0].caption, QStringLiteral("Test Hacker"));
+        QCOMPARE(f_.platform().messages[0].icon, MessageIcon::Information);
+        QCOMPARE(f_.platform().messages[0].text, QStringLiteral("About text\r\n"));
     }
 
     void closingReturnsToTheLauncher()
@@ -366,11 +361,11 @@ private slots:
             launcherOpenings += name == u"form1";
             return new QWidget;
         });
-        auto* w = openWith(file_);
+        auto* w = openWith(f_.file);
         w->show();
         w->close();
         QCOMPARE(launcherOpenings, 1);
-        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(file_));
+        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(f_.file));
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName().isEmpty() && top->isVisible())
                 top->close();
@@ -384,15 +379,15 @@ private slots:
         QVERIFY(w->control(QStringLiteral("OpenThisFile")));
         QVERIFY(!w->control(QStringLiteral("OpenThisFile"))->isVisible());
         w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages[0].text, QStringLiteral("Load a file first!"));
-        QCOMPARE(platform_->messages[0].caption, QStringLiteral("Quillbyte!"));
-        QCOMPARE(platform_->messages[0].icon, MessageIcon::None);
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QCOMPARE(f_.platform().messages[0].text, QStringLiteral("Load a file first!"));
+        QCOMPARE(f_.platform().messages[0].caption, QStringLiteral("Quillbyte!"));
+        QCOMPARE(f_.platform().messages[0].icon, MessageIcon::None);
         QCOMPARE(w->CheckCommonDialog(), QStringLiteral("None"));
 
-        platform_->openAnswers.enqueue(file_);
+        f_.platform().openAnswers.enqueue(f_.file);
         w->controlAs<QPushButton>(QStringLiteral("Command1"))->click();
-        QCOMPARE(qobject_cast<QLineEdit*>(w->control(QStringLiteral("OpenThisFile")))->text(), file_);
+        QCOMPARE(qobject_cast<QLineEdit*>(w->control(QStringLiteral("OpenThisFile")))->text(), f_.file);
         QCOMPARE(w->CheckCommonDialog(), QString());
     }
 
@@ -401,23 +396,23 @@ private slots:
         EditorDescription desc = testDescription(Layout::Button);
         desc.hasBackUp = true;
         desc.backUpCheckedAtStart = true;
-        std::unique_ptr<EditorWindow> w(openWith(file_, desc));
+        std::unique_ptr<EditorWindow> w(openWith(f_.file, desc));
         QAction* backUp = w->action(QStringLiteral("menufilebackup"));
         QVERIFY(backUp->isChecked());
-        fixtures::writeFile(*dir_, QStringLiteral("game.tst.bak"), "old backup");
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst.bak"), "old backup");
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("1"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), sample());
-        const QByteArray afterFirst = fixtures::readFile(file_);
+        QCOMPARE(fixtures::readFile(f_.file + QStringLiteral(".bak")), sample());
+        const QByteArray afterFirst = fixtures::readFile(f_.file);
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("2"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), afterFirst);
+        QCOMPARE(fixtures::readFile(f_.file + QStringLiteral(".bak")), afterFirst);
 
         backUp->trigger();
         QVERIFY(!w->backUpOn());
-        QFile::remove(file_ + QStringLiteral(".bak"));
+        QFile::remove(f_.file + QStringLiteral(".bak"));
         QVERIFY(w->save());
-        QVERIFY(!QFile::exists(file_ + QStringLiteral(".bak")));
+        QVERIFY(!QFile::exists(f_.file + QStringLiteral(".bak")));
         backUp->trigger();
         QVERIFY(w->backUpOn());
     }
@@ -433,10 +428,10 @@ private slots:
         auto* w = new EditorWindow(desc);
         w->show();
         w->action(QStringLiteral("menuhero"))->trigger();
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Load a file first!"));
+        QCOMPARE(f_.platform().lastMessage(), QStringLiteral("Load a file first!"));
         QVERIFY(w->isVisible());
 
-        platform_->openAnswers.enqueue(file_);
+        f_.platform().openAnswers.enqueue(f_.file);
         w->pickFile();
         w->action(QStringLiteral("menuhero"))->trigger();
         QVERIFY(!w->isVisible());
@@ -447,12 +442,12 @@ private slots:
                     hero = qobject_cast<EditorWindow*>(top);
         }
         QVERIFY(hero);
-        QCOMPARE(hero->fileName(), file_);
+        QCOMPARE(hero->fileName(), f_.file);
         QCOMPARE(hero->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
         hero->close();
         QVERIFY(w->isVisible());
         // The child has no settings file of its own.
-        QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("*.cfg")}).size(), 0);
+        QCOMPARE(QDir(f_.dir().path()).entryList({QStringLiteral("*.cfg")}).size(), 0);
         delete w;
     }
 
@@ -491,21 +486,21 @@ private slots:
         QFETCH(bool, written);
         EditorDescription desc = testDescription();
         desc.askToSaveOnClose = true;
-        auto* w = openWith(file_, desc);
+        auto* w = openWith(f_.file, desc);
         if (edit)
             w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
-        platform_->yesNoAnswers.enqueue(MessageAnswer(answer));
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer(answer));
         w->close();
         int asked = 0;
-        for (const RecordedMessage& m : platform_->messages)
+        for (const RecordedMessage& m : f_.platform().messages)
             if (m.buttons == MessageButtons::YesNo) {
                 ++asked;
                 QCOMPARE(m.text, QStringLiteral("Do you want to save changes?"));
                 QCOMPARE(m.caption, QStringLiteral("Save?"));
             }
         QCOMPARE(asked, questions);
-        QCOMPARE(fixtures::readFile(file_) != sample(), written);
-        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(file_)); // written either way
+        QCOMPARE(fixtures::readFile(f_.file) != sample(), written);
+        QCOMPARE(settings::readLine(kSettings), std::optional<QString>(f_.file)); // written either way
     }
 
     void saveMenuItemWaitsForAFile()
@@ -516,10 +511,10 @@ private slots:
         QAction* save = w->action(QStringLiteral("MenuFileSave"));
         QVERIFY(save && !save->isEnabled());
         QVERIFY(!w->control(QStringLiteral("Command1")));
-        platform_->openAnswers.enqueue(file_);
+        f_.platform().openAnswers.enqueue(f_.file);
         w->pickFile();
         QVERIFY(save->isEnabled());
-        std::unique_ptr<EditorWindow> remembered(openWith(file_, desc));
+        std::unique_ptr<EditorWindow> remembered(openWith(f_.file, desc));
         QVERIFY(remembered->action(QStringLiteral("MenuFileSave"))->isEnabled());
     }
 

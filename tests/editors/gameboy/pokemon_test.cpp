@@ -2,7 +2,7 @@
 // time bytes, and the armed Pokédex fill.
 #include "editors/gameboy/pokemon.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -33,30 +33,20 @@ QByteArray savestate()
 class PokemonTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open(const QByteArray& bytes = savestate())
     {
-        fixtures::writeFile(*dir_, QStringLiteral("red.gs0"), bytes);
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(pokemonDescription());
+        return f_.open(pokemonDescription(), bytes, QStringLiteral("red.gs0"));
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = dir_->filePath(QStringLiteral("red.gs0"));
+        f_.init();
+        f_.file = f_.dir().filePath(QStringLiteral("red.gs0"));
     }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void cleanup() { f_.cleanup(); }
 
     void speciesTable()
     {
@@ -76,7 +66,7 @@ private slots:
 
     void startsWithTheHintAndTheFixedControls()
     {
-        settings::setFolderForTesting(dir_->path());
+        settings::setFolderForTesting(f_.dir().path());
         EditorWindow w(pokemonDescription());
         QCOMPARE(w.fieldText(QStringLiteral("Combo1")), QStringLiteral("Load a File!!"));
         QCOMPARE(w.controlAs<QComboBox>(QStringLiteral("Combo1"))->count(), 150);
@@ -110,7 +100,7 @@ private slots:
         QCOMPARE(w->fieldText(QStringLiteral("Combo1")), shown);
         w->setFieldText(QStringLiteral("Combo1"), chosen);
         QVERIFY(w->save());
-        QCOMPARE(int(quint8(fixtures::readFile(file_)[0x30F7])), written);
+        QCOMPARE(int(quint8(fixtures::readFile(f_.file)[0x30F7])), written);
     }
 
     void coins_data()
@@ -142,7 +132,7 @@ private slots:
         QCOMPARE(w->fieldText(QStringLiteral("Text3")), shown);
         w->setFieldText(QStringLiteral("Text3"), typed);
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QCOMPARE(int(quint8(after[0x36C3])), highWritten);
         QCOMPARE(int(quint8(after[0x36C4])), lowWritten);
     }
@@ -157,7 +147,7 @@ private slots:
         w->setFieldText(QStringLiteral("Text4"), QStringLiteral("200"));
         w->setFieldText(QStringLiteral("Text6"), QStringLiteral("59"));
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QCOMPARE(quint8(after[0x3B60]), quint8(200));
         QCOMPARE(quint8(after[0x5B60]), quint8(200));
         QCOMPARE(quint8(after[0x3B63]), quint8(59));
@@ -169,18 +159,18 @@ private slots:
         auto w = open();
         w->setFieldText(QStringLiteral("Text5"), QStringLiteral("300"));
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), savestate());
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("300")));
+        QCOMPARE(fixtures::readFile(f_.file), savestate());
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("300")));
     }
 
     void unchangedSaveIsByteIdentical()
     {
         auto w = open();
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), savestate());
-        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Pok\u00e9mon"));
-        QCOMPARE(platform_->messages.last().icon, MessageIcon::Exclamation);
+        QCOMPARE(fixtures::readFile(f_.file), savestate());
+        QCOMPARE(f_.platform().messages.last().text, QStringLiteral("Saved!"));
+        QCOMPARE(f_.platform().messages.last().caption, QStringLiteral("Pok\u00e9mon"));
+        QCOMPARE(f_.platform().messages.last().icon, MessageIcon::Exclamation);
     }
 
     void pokedexFillSetsBothRunsWithEventsInBetween()
@@ -190,10 +180,10 @@ private slots:
         fill->click();
         QCOMPARE(fill->text(), QStringLiteral("OK!"));
         int eventsSeen = 0;
-        platform_->onProcessEvents = [&] { ++eventsSeen; };
+        f_.platform().onProcessEvents = [&] { ++eventsSeen; };
         QVERIFY(w->save());
         QCOMPARE(eventsSeen, 1);
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QCOMPARE(after.mid(0x3416, 18), QByteArray(18, char(0xFF)));
         QCOMPARE(quint8(after[0x3428]), quint8(0x7F));
         QCOMPARE(after.mid(0x3429, 18), QByteArray(18, char(0xFF)));
@@ -201,9 +191,9 @@ private slots:
 
         fill->click();
         QCOMPARE(fill->text(), QStringLiteral("All Pok\u00e9mon Seen and Caught-Savestate"));
-        fixtures::writeFile(*dir_, QStringLiteral("red.gs0"), savestate());
+        fixtures::writeFile(f_.dir(), QStringLiteral("red.gs0"), savestate());
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), savestate());
+        QCOMPARE(fixtures::readFile(f_.file), savestate());
     }
 
     void levelClampFollowsLimit()
@@ -217,7 +207,7 @@ private slots:
         level->clear();
         QTest::keyClicks(level, QStringLiteral("120"));
         QVERIFY(w->save());
-        QCOMPARE(quint8(fixtures::readFile(file_)[0x3112]), quint8(120));
+        QCOMPARE(quint8(fixtures::readFile(f_.file)[0x3112]), quint8(120));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/breathoffire2.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -36,44 +36,22 @@ const Field kFields[] = {
 class BreathOfFireIITest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
     {
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("bof2.zst"), contents);
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(breathOfFireIIDescription());
+        return f_.open(breathOfFireIIDescription(), contents, QStringLiteral("bof2.zst"));
     }
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
         open().reset();
-        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("BOFII")));
-        auto* editor = qobject_cast<EditorWindow*>(w.get());
-        QVERIFY(editor);
-        QCOMPARE(editor->objectName(), QStringLiteral("BOFII"));
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Breath of Fire II v1.01"));
-        QVERIFY(!editor->fieldText(QStringLiteral("Text52")).isEmpty());
-        QVERIFY(editor->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Breath of Fire II"));
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("BOFII"), QStringLiteral("Breath of Fire II v1.01"), EditorFixture::shows(QStringLiteral("Text52")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("Breath of Fire II"));
     }
 
     // Every box gets a value of its own; one save must put each at its offset and touch
@@ -109,7 +87,7 @@ private slots:
         }
         QCOMPARE(box, 53);
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
         w->cancel();
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             QCOMPARE(w->fieldText(it.key()), it.value());
@@ -140,14 +118,14 @@ private slots:
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("42"));
         QVERIFY(w->save());
         bytes::writeByte(b, 0x5DFA, 42);
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
 
         w->toggleLimit();
         auto* edit = w->controlAs<QLineEdit>(box);
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("40000"));
         QVERIFY(w->save());
-        QCOMPARE(*bytes::readUWord(fixtures::readFile(file_), offset), quint16(40000));
+        QCOMPARE(*bytes::readUWord(fixtures::readFile(f_.file), offset), quint16(40000));
     }
 
     void typingIsClampedWhileLimitIsOn_data()
@@ -166,10 +144,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         auto w = open();
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     void saveAndCancelWithoutAFileDoNothing()
@@ -180,8 +155,8 @@ private slots:
         QVERIFY(!w.save());
         w.cancel();
         QCOMPARE(w.fieldText(QStringLiteral("Text1")), QStringLiteral("12"));
-        QVERIFY(platform_->messages.isEmpty());
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(f_.platform().messages.isEmpty());
+        QCOMPARE(QDir(f_.dir().path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 };
 

@@ -2,7 +2,7 @@
 // two armed fills.
 #include "editors/snes/chronotrigger.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -19,29 +19,20 @@ constexpr qsizetype kSize = 0x10C70;
 class ChronoTriggerTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open()
     {
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(chronoTriggerDescription());
+        return f_.openExisting(chronoTriggerDescription());
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("ct.zst"), fixtures::patterned(kSize));
+        f_.init();
+        f_.file = fixtures::writeFile(f_.dir(), QStringLiteral("ct.zst"), fixtures::patterned(kSize));
     }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void cleanup() { f_.cleanup(); }
 
     void describesTheWindow()
     {
@@ -56,10 +47,7 @@ private slots:
     void unchangedSaveIsByteIdentical()
     {
         auto w = open();
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Chrono Trigger"));
+        f_.expectUnchangedSave(*w, f_.file, fixtures::patterned(kSize), QStringLiteral("Chrono Trigger"));
     }
 
     // Each row: a box, the value typed, where its low byte goes, and its width.
@@ -101,7 +89,7 @@ private slots:
             bytes::writeByte(expected, offset, quint8(value));
         else
             bytes::writeWord(expected, offset, quint16(value));
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
         w->cancel();
         QCOMPARE(w->fieldText(box), QString::number(value));
     }
@@ -110,12 +98,12 @@ private slots:
     {
         QByteArray b = fixtures::patterned(kSize);
         bytes::writeWord(b, 0x3866, 0xFFFF);
-        fixtures::writeFile(*dir_, QStringLiteral("ct.zst"), b);
+        fixtures::writeFile(f_.dir(), QStringLiteral("ct.zst"), b);
         auto w = open();
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("65535"));
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("40000"));
         QVERIFY(w->save());
-        QCOMPARE(*bytes::readUWord(fixtures::readFile(file_), 0x3866), quint16(40000));
+        QCOMPARE(*bytes::readUWord(fixtures::readFile(f_.file), 0x3866), quint16(40000));
     }
 
     void typingIsClampedWhileLimitIsOn_data()
@@ -134,10 +122,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         auto w = open();
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     void itemsFillEveryUsableNumberAndNinetyNineOfEach()
@@ -147,7 +132,7 @@ private slots:
         items->click();
         QCOMPARE(items->text(), QStringLiteral("OK!"));
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
 
         QList<int> expected;
         const QList<QPair<int, int>> runs = {{1, 26},   {31, 41},   {46, 57},   {59, 67},   {70, 72},
@@ -170,7 +155,7 @@ private slots:
         auto w = open();
         w->controlAs<QPushButton>(QStringLiteral("Command4"))->click();
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QCOMPARE(after.mid(0x344A, 7), QByteArray(7, char(0xFF)));
         QCOMPARE(after.mid(0x3451, 15), QByteArray(15, char(0xE0)));
         QCOMPARE(after.mid(0x3460, 10), QByteArray(10, char(0x80)));
@@ -185,7 +170,7 @@ private slots:
         items->click();
         QCOMPARE(items->text(), QStringLiteral("All / Max out Items!"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+        QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/lufia2.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -43,45 +43,28 @@ const QByteArray kMaxed("\x7F\x96\x98", 3);
 class LufiaIITest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
     {
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("lufia2.zst"), contents);
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(lufiaIIDescription());
+        return f_.open(lufiaIIDescription(), contents, QStringLiteral("lufia2.zst"));
     }
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
         open().reset();
-        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("LufiaII")));
-        auto* editor = qobject_cast<EditorWindow*>(w.get());
-        QVERIFY(editor);
-        QCOMPARE(editor->objectName(), QStringLiteral("LufiaII"));
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Lufia II v1.01"));
-        QCOMPARE(editor->fieldText(QStringLiteral("Text3")), QString::number(quint8(fixtures::patterned(kSize)[0x17CE])));
-        QVERIFY(editor->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Lufia II"));
-        QCOMPARE(platform_->messages.last().icon, MessageIcon::Exclamation);
+        const auto level = [](EditorWindow& editor) {
+            QCOMPARE(editor.fieldText(QStringLiteral("Text3")), QString::number(quint8(fixtures::patterned(kSize)[0x17CE])));
+        };
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("LufiaII"), QStringLiteral("Lufia II v1.01"), level, f_.file,
+                                          fixtures::patterned(kSize), QStringLiteral("Lufia II"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(f_.platform().messages.last().icon, MessageIcon::Exclamation);
     }
 
     // Every box gets a value of its own; one save must put each at its offset and touch
@@ -119,7 +102,7 @@ private slots:
             ++tab;
         }
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
         w->cancel();
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             QCOMPARE(w->fieldText(it.key()), it.value());
@@ -145,7 +128,7 @@ private slots:
         w->setFieldText(QStringLiteral("Text28"), QStringLiteral("50"));
         QVERIFY(w->save());
         bytes::writeByte(b, 0x1B84, 50);
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
     }
 
     void typingIsClampedWhileLimitIsOn_data()
@@ -164,10 +147,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         auto w = open();
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     // With Limit off a typed number can exceed what a signed word holds; the save names
@@ -182,8 +162,8 @@ private slots:
         QTest::keyClicks(hp, QStringLiteral("40000"));
         QCOMPARE(hp->text(), QStringLiteral("40000"));
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QVERIFY2(platform_->lastMessage().contains(QStringLiteral("Dekar HP")), qPrintable(platform_->lastMessage()));
+        QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
+        QVERIFY2(f_.platform().lastMessage().contains(QStringLiteral("Dekar HP")), qPrintable(f_.platform().lastMessage()));
     }
 
     void maxOutWritesNineMillionAndSoOn_data()
@@ -225,7 +205,7 @@ private slots:
             bytes::writeBytes(expected, 0x169D, kMaxed);
         if (coins)
             bytes::writeBytes(expected, 0x1768, kMaxed);
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/magicknightrayearth.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -45,44 +45,26 @@ const struct {
 class MagicKnightRayearthTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open()
     {
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(magicKnightRayearthDescription());
+        return f_.openExisting(magicKnightRayearthDescription());
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("mkr.zst"), fixtures::patterned(kSize));
+        f_.init();
+        f_.file = fixtures::writeFile(f_.dir(), QStringLiteral("mkr.zst"), fixtures::patterned(kSize));
     }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void cleanup() { f_.cleanup(); }
 
     void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
-        settings::writeLine(kSettings, file_);
-        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("MagicKnightRayearth")));
-        auto* w = qobject_cast<EditorWindow*>(widget.get());
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), QStringLiteral("MagicKnightRayearth"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Magic Knight Rayearth v1.01"));
-        QVERIFY(!w->fieldText(QStringLiteral("Text79")).isEmpty());
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Magic Knight Rayearth"));
+        f_.remember(f_.file);
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("MagicKnightRayearth"), QStringLiteral("Magic Knight Rayearth v1.01"), EditorFixture::shows(QStringLiteral("Text79")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("Magic Knight Rayearth"));
     }
 
     // Every box of every character gets a value of its own, so the byte fields of
@@ -111,7 +93,7 @@ private slots:
         }
         QCOMPARE(box, 80);
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QVERIFY2(after == expected, firstDifference(after, expected));
 
         // Read back from the same places.
@@ -135,7 +117,7 @@ private slots:
         bytes::writeWord(b, 0x19EF, 4321); // Hikaru Level Up Exp, straddling the base
         bytes::writeByte(b, 0x19EE, 17);   // Hikaru Level
         bytes::writeWord(b, 0x1B8C - 2, 50000); // Caldina Max MP
-        fixtures::writeFile(*dir_, QStringLiteral("mkr.zst"), b);
+        fixtures::writeFile(f_.dir(), QStringLiteral("mkr.zst"), b);
         auto w = open();
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("65535"));
         QCOMPARE(w->fieldText(QStringLiteral("Text4")), QStringLiteral("1234"));
@@ -147,7 +129,7 @@ private slots:
         w->setFieldText(QStringLiteral("Text15"), QStringLiteral("30"));
         QVERIFY(w->save());
         bytes::writeByte(b, 0x1A33, 0x1E);
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
     }
 
     // The boxes take any key and are never clamped, Limit or not; Limit toggles only its
@@ -187,13 +169,13 @@ private slots:
         const bool saved = w->save();
         QCOMPARE(saved, refusal.isEmpty());
         if (saved) {
-            QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
+            QCOMPARE(f_.platform().lastMessage(), QStringLiteral("Saved!"));
             QByteArray expected = fixtures::patterned(kSize);
             bytes::writeByte(expected, offset, quint8(typed.toInt()));
-            QCOMPARE(fixtures::readFile(file_), expected);
+            QCOMPARE(fixtures::readFile(f_.file), expected);
         } else {
-            QVERIFY2(platform_->lastMessage().contains(refusal), qPrintable(platform_->lastMessage()));
-            QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
+            QVERIFY2(f_.platform().lastMessage().contains(refusal), qPrintable(f_.platform().lastMessage()));
+            QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
         }
     }
 };

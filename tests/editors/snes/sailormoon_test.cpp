@@ -3,7 +3,7 @@
 #include "editors/snes/sailormoon.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -104,12 +104,11 @@ void writeValue(QByteArray& image, qint64 offset, int width, qint64 value)
 class SailorMoonTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> openOn(const QString& path)
     {
-        settings::writeLine(kSettings, path);
+        f_.remember(path);
         std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("SailorMoon")));
         if (!qobject_cast<EditorWindow*>(widget.get()))
             return nullptr;
@@ -125,17 +124,8 @@ class SailorMoonTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void unchangedSaveIsByteIdentical_data() { addKinds(); }
     void unchangedSaveIsByteIdentical()
@@ -143,17 +133,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, savestate);
         const QByteArray original = consistentFile(savestate);
-        const QString path = fixtures::writeFile(*dir_, name, original);
-        auto w = openOn(path);
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), QStringLiteral("SailorMoon"));
-        QCOMPARE(w->windowTitle(), savestate ? kSavestateCaption : kSramCaption);
-        QVERIFY(!w->fieldText(QStringLiteral("Text102")).isEmpty());
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(path), original);
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Sailor Moon: Another Story"));
+        const QString path = fixtures::writeFile(f_.dir(), name, original);
+        f_.remember(path);
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("SailorMoon"), savestate ? kSavestateCaption : kSramCaption,
+                                          EditorFixture::shows(QStringLiteral("Text102")), path, original,
+                                          QStringLiteral("Sailor Moon: Another Story"));
     }
 
     // Every box gets a value of its own; the file must change at exactly every place
@@ -163,7 +147,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, savestate);
-        const QString path = fixtures::writeFile(*dir_, name, consistentFile(savestate));
+        const QString path = fixtures::writeFile(f_.dir(), name, consistentFile(savestate));
         auto w = openOn(path);
         QVERIFY(w);
 
@@ -221,7 +205,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(QList<qint64>, offsets);
         const bool savestate = name.endsWith(QStringLiteral(".zst"));
-        const QString path = fixtures::writeFile(*dir_, name, consistentFile(savestate));
+        const QString path = fixtures::writeFile(f_.dir(), name, consistentFile(savestate));
         auto w = openOn(path);
         QVERIFY(w);
         w->setFieldText(box, QString::number(value));
@@ -255,17 +239,17 @@ private slots:
         QByteArray both = fixtures::patterned(kSavestateSize);
         bytes::writeByte(both, 0x1714, 11);
         bytes::writeByte(both, 0x411, 22);
-        const QString start = fixtures::writeFile(*dir_, savestate ? QStringLiteral("start.srm") : QStringLiteral("start.zst"), both);
-        const QString path = fixtures::writeFile(*dir_, name, both);
+        const QString start = fixtures::writeFile(f_.dir(), savestate ? QStringLiteral("start.srm") : QStringLiteral("start.zst"), both);
+        const QString path = fixtures::writeFile(f_.dir(), name, both);
         auto w = openOn(start);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), savestate ? kSramCaption : kSavestateCaption);
         QCOMPARE(w->fieldText(QStringLiteral("Text3")), savestate ? QStringLiteral("22") : QStringLiteral("11"));
 
-        platform_->openAnswers.enqueue(path);
+        f_.platform().openAnswers.enqueue(path);
         w->action(QStringLiteral("MenuFileLoad"))->trigger();
-        QCOMPARE(platform_->opens.size(), 1);
-        QCOMPARE(platform_->opens.last().filters.first().pattern, QStringLiteral("*.zs*;*.srm"));
+        QCOMPARE(f_.platform().opens.size(), 1);
+        QCOMPARE(f_.platform().opens.last().filters.first().pattern, QStringLiteral("*.zs*;*.srm"));
         QCOMPARE(w->fileName(), path);
         QCOMPARE(w->windowTitle(), savestate ? kSavestateCaption : kSramCaption);
         QCOMPARE(w->fieldText(QStringLiteral("Text3")), savestate ? QStringLiteral("11") : QStringLiteral("22"));
@@ -300,31 +284,31 @@ private slots:
     void aFailedReadLeavesNoStaleValues()
     {
         QFETCH(bool, viaLoad);
-        const QString start = fixtures::writeFile(*dir_, QStringLiteral("start.zst"), consistentFile(true));
+        const QString start = fixtures::writeFile(f_.dir(), QStringLiteral("start.zst"), consistentFile(true));
         auto w = openOn(start);
         QVERIFY(w);
         QVERIFY(!w->fieldText(QStringLiteral("Text1")).isEmpty());
-        const QString missing = dir_->filePath(QStringLiteral("missing.srm"));
+        const QString missing = f_.dir().filePath(QStringLiteral("missing.srm"));
         if (viaLoad) {
-            platform_->openAnswers.enqueue(missing);
+            f_.platform().openAnswers.enqueue(missing);
             w->action(QStringLiteral("MenuFileLoad"))->trigger();
         } else {
             QVERIFY(QFile::remove(start));
             w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
         }
-        QCOMPARE(platform_->messages.size(), 1); // the read failure is reported
+        QCOMPARE(f_.platform().messages.size(), 1); // the read failure is reported
         for (const FieldRow& f : w->description().fields)
             QVERIFY2(w->fieldText(f.control).isEmpty(), qPrintable(f.control));
 
         QVERIFY(!w->save());
-        QVERIFY(!platform_->lastMessage().contains(QStringLiteral("Saved!")));
+        QVERIFY(!f_.platform().lastMessage().contains(QStringLiteral("Saved!")));
         QVERIFY(!QFile::exists(w->fileName()));
     }
 
     void cancelRestoresEveryBox()
     {
         const QByteArray original = consistentFile(false);
-        const QString path = fixtures::writeFile(*dir_, QStringLiteral("moon.srm"), original);
+        const QString path = fixtures::writeFile(f_.dir(), QStringLiteral("moon.srm"), original);
         auto w = openOn(path);
         QVERIFY(w);
         QHash<QString, QString> shown;
@@ -336,7 +320,7 @@ private slots:
         for (const FieldRow& f : w->description().fields)
             QCOMPARE(w->fieldText(f.control), shown.value(f.control));
         QCOMPARE(fixtures::readFile(path), original);
-        QVERIFY(platform_->messages.isEmpty());
+        QVERIFY(f_.platform().messages.isEmpty());
     }
 
     void typingIsClampedWhileLimitIsOn_data()
@@ -356,7 +340,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        const QString path = fixtures::writeFile(*dir_, QStringLiteral("moon.zst"), consistentFile(true));
+        const QString path = fixtures::writeFile(f_.dir(), QStringLiteral("moon.zst"), consistentFile(true));
         auto w = openOn(path);
         QVERIFY(w);
         auto* edit = w->controlAs<QLineEdit>(box);

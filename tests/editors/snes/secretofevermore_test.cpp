@@ -3,7 +3,7 @@
 #include "editors/snes/secretofevermore.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -30,45 +30,29 @@ QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
 class SecretOfEvermoreTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open()
     {
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(secretOfEvermoreDescription());
+        return f_.openExisting(secretOfEvermoreDescription());
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("soe.zst"), fixtures::patterned(kSize));
+        f_.init();
+        f_.file = fixtures::writeFile(f_.dir(), QStringLiteral("soe.zst"), fixtures::patterned(kSize));
     }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void cleanup() { f_.cleanup(); }
 
     void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
-        settings::writeLine(kSettings, file_);
-        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("SOE")));
-        auto* w = qobject_cast<EditorWindow*>(widget.get());
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), QStringLiteral("SOE"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Secret of Evermore v1.0"));
-        QVERIFY(!w->fieldText(QStringLiteral("Text8")).isEmpty());
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Secret of Evermore"));
-        QCOMPARE(platform_->messages.last().icon, MessageIcon::Exclamation);
+        f_.remember(f_.file);
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("SOE"), QStringLiteral("Secret of Evermore v1.0"), EditorFixture::shows(QStringLiteral("Text8")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("Secret of Evermore"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(f_.platform().messages.last().icon, MessageIcon::Exclamation);
     }
 
     // Every field gets a value of its own; the file must change at exactly these bytes.
@@ -99,7 +83,7 @@ private slots:
                 bytes::writeWord(expected, r.offset, quint16(r.value));
         }
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QVERIFY2(after == expected, firstDifference(after, expected));
         w->cancel();
         for (const Row& r : rows)
@@ -135,9 +119,9 @@ private slots:
             QByteArray expected = fixtures::patterned(kSize);
             if (armed)
                 expected.replace(0x2F12, 30, QByteArray(30, char(99)));
-            const QByteArray after = fixtures::readFile(file_);
+            const QByteArray after = fixtures::readFile(f_.file);
             QVERIFY2(after == expected, firstDifference(after, expected));
-            fixtures::writeFile(*dir_, QStringLiteral("soe.zst"), fixtures::patterned(kSize));
+            fixtures::writeFile(f_.dir(), QStringLiteral("soe.zst"), fixtures::patterned(kSize));
         }
     }
 
@@ -164,10 +148,7 @@ private slots:
         if (!limit)
             w->action(QStringLiteral("MenuFileLimit"))->trigger();
         QCOMPARE(w->limitOn(), limit);
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     // A word box holds at most 32767 as the game stores it signed; a larger number
@@ -180,9 +161,9 @@ private slots:
         w->setFieldText(QStringLiteral("Text6"), QStringLiteral("5"));
         w->setFieldText(QStringLiteral("Text3"), QStringLiteral("40000"));
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Gold Money")));
-        QVERIFY(!platform_->lastMessage().contains(QStringLiteral("Saved!")));
+        QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("Gold Money")));
+        QVERIFY(!f_.platform().lastMessage().contains(QStringLiteral("Saved!")));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/secretofmana.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -43,44 +43,22 @@ const Field kFields[] = {
 class SecretOfManaTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
     {
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("som.zst"), contents);
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(secretOfManaDescription());
+        return f_.open(secretOfManaDescription(), contents, QStringLiteral("som.zst"));
     }
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
         open().reset();
-        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("SOM")));
-        auto* editor = qobject_cast<EditorWindow*>(w.get());
-        QVERIFY(editor);
-        QCOMPARE(editor->objectName(), QStringLiteral("SOM"));
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Secret of Mana v1.0"));
-        QVERIFY(!editor->fieldText(QStringLiteral("Text34")).isEmpty());
-        QVERIFY(editor->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Secret of Mana"));
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("SOM"), QStringLiteral("Secret of Mana v1.0"), EditorFixture::shows(QStringLiteral("Text34")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("Secret of Mana"));
     }
 
     // Every box gets a value of its own; one save must put each at its offset and touch
@@ -119,7 +97,7 @@ private slots:
             }
         }
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
         w->cancel();
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             QCOMPARE(w->fieldText(it.key()), it.value());
@@ -155,7 +133,7 @@ private slots:
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("9"));
         QVERIFY(w->save());
         bytes::writeByte(b, 0xED94, 9);
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
     }
 
     void typingIsClampedExceptTheMoney_data()
@@ -175,10 +153,7 @@ private slots:
         QFETCH(QString, shown);
         auto w = open();
         QVERIFY(w->limitOn());
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     // Money is never clamped, so a number past what a signed 32-bit value holds reaches
@@ -191,9 +166,9 @@ private slots:
         money->clear();
         QTest::keyClicks(money, QStringLiteral("3000000000"));
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY2(platform_->lastMessage().contains(QStringLiteral("Money")), qPrintable(platform_->lastMessage()));
+        QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY2(f_.platform().lastMessage().contains(QStringLiteral("Money")), qPrintable(f_.platform().lastMessage()));
     }
 
     // Each button arms its own run of 0x88 bytes at level + 0x3F: four for the hero,
@@ -223,7 +198,7 @@ private slots:
         QByteArray expected = fixtures::patterned(kSize);
         for (qsizetype i = 0; i < runs.size(); i += 2)
             bytes::fill(expected, runs[i], runs[i] + runs[i + 1] - 1, 0x88);
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/seventhsaga.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -41,44 +41,22 @@ const Field kFields[] = {
 class SeventhSagaTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open(const QByteArray& contents = fixtures::patterned(kSize))
     {
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("7thsaga.zst"), contents);
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(seventhSagaDescription());
+        return f_.open(seventhSagaDescription(), contents, QStringLiteral("7thsaga.zst"));
     }
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void theLauncherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
         open().reset();
-        std::unique_ptr<QWidget> w(registry::create(QStringLiteral("SeventhSaga")));
-        auto* editor = qobject_cast<EditorWindow*>(w.get());
-        QVERIFY(editor);
-        QCOMPARE(editor->objectName(), QStringLiteral("SeventhSaga"));
-        QCOMPARE(editor->windowTitle(), QStringLiteral("7th Saga v1.0"));
-        QVERIFY(!editor->fieldText(QStringLiteral("Text21")).isEmpty());
-        QVERIFY(editor->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("7th Saga"));
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("SeventhSaga"), QStringLiteral("7th Saga v1.0"), EditorFixture::shows(QStringLiteral("Text21")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("7th Saga"));
     }
 
     // Every box gets a value of its own; one save must put each at its offset and touch
@@ -118,7 +96,7 @@ private slots:
             }
         }
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(f_.file), expected);
         w->cancel();
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             QCOMPARE(w->fieldText(it.key()), it.value());
@@ -141,7 +119,7 @@ private slots:
         auto w = open(b);
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
     }
 
     void onlyTheExperienceBoxesAreClamped_data()
@@ -162,10 +140,7 @@ private slots:
         QFETCH(QString, shown);
         auto w = open();
         QVERIFY(w->limitOn());
-        auto* edit = w->controlAs<QLineEdit>(box);
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(EditorFixture::typeInto(*w, box, typed), shown);
     }
 
     // Unclamped boxes let numbers through that their bytes cannot hold: the save names
@@ -191,9 +166,9 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, typed);
         QVERIFY(!w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY2(platform_->lastMessage().contains(named), qPrintable(platform_->lastMessage()));
+        QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
+        QCOMPARE(f_.platform().messages.size(), 1);
+        QVERIFY2(f_.platform().lastMessage().contains(named), qPrintable(f_.platform().lastMessage()));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "editors/snes/talesofphantasia.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
-#include "support/scriptedplatform.h"
+#include "support/editorfixture.h"
 #include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
@@ -27,44 +27,26 @@ QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
 class TalesOfPhantasiaTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString file_;
+    EditorFixture f_{kSettings};
 
     std::unique_ptr<EditorWindow> open()
     {
-        settings::writeLine(kSettings, file_);
-        return std::make_unique<EditorWindow>(talesOfPhantasiaDescription());
+        return f_.openExisting(talesOfPhantasiaDescription());
     }
 
 private slots:
     void init()
     {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-        file_ = fixtures::writeFile(*dir_, QStringLiteral("tales.zst"), fixtures::patterned(kSize));
+        f_.init();
+        f_.file = fixtures::writeFile(f_.dir(), QStringLiteral("tales.zst"), fixtures::patterned(kSize));
     }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void cleanup() { f_.cleanup(); }
 
     void launcherOpensItAndAnUnchangedSaveIsByteIdentical()
     {
-        settings::writeLine(kSettings, file_);
-        std::unique_ptr<QWidget> widget(registry::create(QStringLiteral("Tales")));
-        auto* w = qobject_cast<EditorWindow*>(widget.get());
-        QVERIFY(w);
-        QCOMPARE(w->objectName(), QStringLiteral("Tales"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tales of Phantasia v1.0"));
-        QVERIFY(!w->fieldText(QStringLiteral("Text16")).isEmpty());
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), fixtures::patterned(kSize));
-        QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(platform_->messages.last().text, QStringLiteral("Saved!"));
-        QCOMPARE(platform_->messages.last().caption, QStringLiteral("Tales of Phantasia"));
+        f_.remember(f_.file);
+        f_.expectLauncherOpensItUnchanged(QStringLiteral("Tales"), QStringLiteral("Tales of Phantasia v1.0"), EditorFixture::shows(QStringLiteral("Text16")),
+                                          f_.file, fixtures::patterned(kSize), QStringLiteral("Tales of Phantasia"));
     }
 
     // Every box gets a value of its own; the file must change at exactly these bytes.
@@ -115,7 +97,7 @@ private slots:
                 bytes::writeLong(expected, r.offset, quint32(r.value));
         }
         QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(file_);
+        const QByteArray after = fixtures::readFile(f_.file);
         QVERIFY2(after == expected, firstDifference(after, expected));
         w->cancel();
         for (const Row& r : rows)
@@ -128,19 +110,19 @@ private slots:
         QByteArray b = fixtures::patterned(kSize);
         bytes::writeLong(b, 0x20C6, 0xFFFFFFFF);
         bytes::writeWord(b, 0x76DF + 4, 0x8000);
-        fixtures::writeFile(*dir_, QStringLiteral("tales.zst"), b);
+        fixtures::writeFile(f_.dir(), QStringLiteral("tales.zst"), b);
         auto w = open();
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("-1"));
         QCOMPARE(w->fieldText(QStringLiteral("Text3")), QStringLiteral("-32768"));
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(file_), b);
+        QCOMPARE(fixtures::readFile(f_.file), b);
 
         // More than a signed 32-bit number holds is refused before anything is written.
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("50"));
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("3000000000"));
         QVERIFY(!w->save());
-        QVERIFY(platform_->lastMessage().contains(QStringLiteral("Gald")));
-        QCOMPARE(fixtures::readFile(file_), b);
+        QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("Gald")));
+        QCOMPARE(fixtures::readFile(f_.file), b);
     }
 
     void typingIsClampedWhileLimitIsOn_data()
