@@ -53,6 +53,9 @@ struct StaticRow {
     QString text;
     int page = 0;
     bool enabled = true;
+    QString label;     // caption to its left, if any
+    QString labelName; // designer name of that caption
+    QString after;     // the control whose row it follows; empty: at the top of its page
 };
 
 // A window opened from the main window's Characters menu (button layout): it hides the

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -106,7 +107,7 @@ QGridLayout* EditorWindow::pageLayout(int page)
 void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
 {
     QGridLayout* grid = pageLayout(page);
-    const int row = grid->rowCount();
+    const int row = grid->count() == 0 ? 0 : grid->rowCount(); // an empty grid reports one row
     if (label)
         grid->addWidget(label, row, 0);
     grid->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
@@ -118,6 +119,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
     switch (field.codec.control) {
     case ControlKind::Number: {
         auto* edit = new NumericLineEdit;
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         if (desc_.hasLimit)
             edit->setLimitSource([this] { return limitOn(); });
@@ -152,19 +154,43 @@ void EditorWindow::buildBody()
     if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
+        tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
         outer->addWidget(tabs_);
     }
     for (int i = 0; i < pageCount; ++i) {
         auto* page = new QWidget;
         page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
-        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
         else
             outer->addWidget(page);
     }
+
+    // Rows in page order: statics without a place at the top (titles), then the fields and
+    // arming buttons in description order; statics with a place follow the row they name.
+    struct Row {
+        int page;
+        QString control;
+        QLabel* label;
+        QWidget* widget;
+    };
+    QList<Row> rows;
+    QList<Row> placed;
+    QHash<QString, QString> placedAfter;
+    const auto captionFor = [this](const QString& text, const QString& name, QWidget* buddy) -> QLabel* {
+        if (text.isEmpty())
+            return nullptr;
+        auto* label = new QLabel(text);
+        label->setBuddy(buddy);
+        if (!name.isEmpty()) {
+            label->setObjectName(name);
+            controls_.insert(name, label);
+        }
+        return label;
+    };
 
     for (const StaticRow& s : desc_.statics) {
         QWidget* w = nullptr;
@@ -184,29 +210,34 @@ void EditorWindow::buildBody()
         w->setObjectName(s.control);
         w->setEnabled(s.enabled);
         controls_.insert(s.control, w);
-        addRow(s.page, nullptr, w);
+        const Row row{s.page, s.control, captionFor(s.label, s.labelName, w), w};
+        if (s.after.isEmpty()) {
+            rows.append(row);
+        } else {
+            placed.append(row);
+            placedAfter.insert(s.control, s.after);
+        }
     }
     for (const FieldRow& f : desc_.fields) {
         QWidget* w = makeFieldControl(f);
         controls_.insert(f.control, w);
-        QLabel* label = nullptr;
-        if (f.codec.control != ControlKind::Check && !f.label.isEmpty()) {
-            label = new QLabel(f.label);
-            label->setBuddy(w);
-            if (!f.labelName.isEmpty()) {
-                label->setObjectName(f.labelName);
-                controls_.insert(f.labelName, label);
-            }
-        }
-        addRow(f.page, label, w);
+        QLabel* label = f.codec.control == ControlKind::Check ? nullptr : captionFor(f.label, f.labelName, w);
+        rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
-        addRow(a.page, nullptr, button);
+        rows.append({a.page, a.control, nullptr, button});
     }
+    for (const Row& row : placed) {
+        const QString after = placedAfter.value(row.control);
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.control == after; });
+        rows.insert(it == rows.end() ? rows.end() : it + 1, row);
+    }
+    for (const Row& row : rows)
+        addRow(row.page, row.label, row.widget);
     for (QWidget* page : pages_)
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -516,6 +517,32 @@ private slots:
         QVERIFY(save->isEnabled());
         std::unique_ptr<EditorWindow> remembered(openWith(f_.file, desc));
         QVERIFY(remembered->action(QStringLiteral("MenuFileSave"))->isEnabled());
+    }
+
+    void staticRowsStandWhereTheDescriptionPlacesThem()
+    {
+        EditorDescription desc = testDescription();
+        desc.tabs.clear();
+        for (FieldRow& f : desc.fields)
+            f.page = 0;
+        desc.statics = {
+            {StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Title")},
+            {StaticRow::Kind::TextBox, QStringLiteral("Text9"), QStringLiteral("fixed"), 0, false, QStringLiteral("Note"),
+             QStringLiteral("Label9"), QStringLiteral("Text1")},
+        };
+        std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
+        auto* grid = qobject_cast<QGridLayout*>(w->page(0)->layout());
+        const auto rowOf = [&](const QString& name) {
+            int row = -1, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(w->control(name)), &row, &column, &rowSpan, &columnSpan);
+            return row;
+        };
+        QCOMPARE(rowOf(QStringLiteral("Label1")), 0);
+        QCOMPARE(rowOf(QStringLiteral("Text1")), 1);
+        QCOMPARE(rowOf(QStringLiteral("Text9")), 2);
+        QCOMPARE(rowOf(QStringLiteral("Label9")), 2);
+        QCOMPARE(rowOf(QStringLiteral("Text2")), 3);
+        QVERIFY(!w->control(QStringLiteral("Text9"))->isEnabled());
     }
 
     void controlsCarryTheirDesignerNames()

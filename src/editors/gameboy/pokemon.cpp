@@ -103,10 +103,11 @@ EditorDescription pokemonDescription()
         {QStringLiteral("Text6"), QStringLiteral("Time (right)"), {0x3B63, 0x5B63}, codec::byte(), std::nullopt},
     };
     s.statics = {
-        {StaticRow::Kind::Label, QStringLiteral("Label2"), QStringLiteral("Money")},
-        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false},
-        // Its savestate counterpart is the arming button below; this one has no function.
-        {StaticRow::Kind::Button, QStringLiteral("Command1"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Sram"), 0, false},
+        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false,
+         QStringLiteral("Money"), QStringLiteral("Label2"), QStringLiteral("Text1")},
+        // Its savestate counterpart is the arming button Command4; this one has no function.
+        {StaticRow::Kind::Button, QStringLiteral("Command1"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Sram"), 0,
+         false, {}, {}, QStringLiteral("Command4")},
     };
     s.arming = {
         {QStringLiteral("Command4"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Savestate"), allSeenAndCaught, 0,
