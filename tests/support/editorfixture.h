@@ -6,17 +6,30 @@
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"
+#include "toolkit/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/settings.h"
 
 #include <QByteArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+
+// One box of a whole-file offset check: the value typed and where its bytes must land.
+struct BoxAt {
+    QString control;
+    QString label; // the caption beside the box; not checked when empty
+    int page;      // the tab the box stands on; not checked when negative
+    qint64 offset;
+    int width;     // 1, 2 or 4 bytes, low byte first
+    qint64 value;
+};
 
 class EditorFixture {
 public:
@@ -86,6 +99,39 @@ public:
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(platform_->lastMessage(), QStringLiteral("Saved!"));
         QCOMPARE(platform_->messages.last().caption, savedCaption);
+    }
+
+    // Checks each box's caption and tab, gives it its value, and saves once: the file must
+    // be expected with exactly those bytes changed. Cancel then shows every value again.
+    void expectBoxesLandAtOffsets(EditorWindow& w, const QList<BoxAt>& boxes, QByteArray expected)
+    {
+        const auto labels = w.findChildren<QLabel*>();
+        for (const BoxAt& b : boxes) {
+            QWidget* box = w.control(b.control);
+            QVERIFY2(box, qPrintable(b.control));
+            if (b.page >= 0)
+                QVERIFY2(w.page(b.page)->isAncestorOf(box), qPrintable(b.control));
+            if (!b.label.isEmpty()) {
+                const auto row = std::find_if(w.description().fields.begin(), w.description().fields.end(),
+                                              [&](const FieldRow& f) { return f.control == b.control; });
+                QVERIFY2(row != w.description().fields.end() && row->label == b.label, qPrintable(b.label));
+                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == box && l->text() == b.label; }),
+                         qPrintable(b.label));
+            }
+            w.setFieldText(b.control, QString::number(b.value));
+            if (b.width == 1)
+                bytes::writeByte(expected, b.offset, quint8(b.value));
+            else if (b.width == 2)
+                bytes::writeWord(expected, b.offset, quint16(b.value));
+            else
+                bytes::writeLong(expected, b.offset, quint32(b.value));
+        }
+        QVERIFY(w.save());
+        const QByteArray after = fixtures::readFile(file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
+        w.cancel();
+        for (const BoxAt& b : boxes)
+            QCOMPARE(w.fieldText(b.control), QString::number(b.value));
     }
 
     // Clears the box, types text into it key by key, and returns what the box then shows.

@@ -36,6 +36,15 @@ inline QByteArray patterned(qsizetype size)
     return b;
 }
 
+// Where two images first differ, for a failure message.
+inline QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
+    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
+}
+
 template <typename T = QWidget>
 T* child(QWidget* root, const QString& name)
 {

@@ -60,37 +60,20 @@ private slots:
     {
         auto w = open();
         auto* tabs = fixtures::child<QTabWidget>(w.get(), QStringLiteral("TabStrip1"));
-        QByteArray expected = fixtures::patterned(kSize);
-        QHash<QString, QString> typed;
+        QList<BoxAt> boxes;
         int box = 1;
         for (int slot = 0; slot < 4; ++slot) {
             const QString slotName = QStringLiteral("Character %1").arg(slot + 1);
             QCOMPARE(tabs->tabText(slot), slotName);
             for (const Field& f : kFields) {
-                const QString name = QStringLiteral("Text%1").arg(box);
-                auto* edit = w->controlAs<QLineEdit>(name);
-                QVERIFY2(edit && w->page(slot)->isAncestorOf(edit), qPrintable(name));
-                const QString label = slotName + u' ' + QLatin1String(f.label);
-                const auto labels = w->findChildren<QLabel*>();
-                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit && l->text() == label; }),
-                         qPrintable(label));
                 // Words get values above 255 so a byte-wide write would show.
-                const int v = f.width == 1 ? box : 256 + box * 13;
-                w->setFieldText(name, QString::number(v));
-                typed.insert(name, QString::number(v));
-                if (f.width == 1)
-                    bytes::writeByte(expected, kSlots[slot] + f.offset, quint8(v));
-                else
-                    bytes::writeWord(expected, kSlots[slot] + f.offset, quint16(v));
+                boxes.append({QStringLiteral("Text%1").arg(box), slotName + u' ' + QLatin1String(f.label), slot,
+                              kSlots[slot] + f.offset, f.width, f.width == 1 ? box : 256 + box * 13});
                 ++box;
             }
         }
         QCOMPARE(box, 53);
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(f_.file), expected);
-        w->cancel();
-        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-            QCOMPARE(w->fieldText(it.key()), it.value());
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     // Words are unsigned: a value the field's maximum does not allow still shows as it

@@ -72,40 +72,23 @@ private slots:
     void everyFieldLandsAtItsOffset()
     {
         auto w = open();
-        QByteArray expected = fixtures::patterned(kSize);
         auto* tabs = fixtures::child<QTabWidget>(w.get(), QStringLiteral("TabStrip1"));
-        QHash<QString, QString> typed;
+        QList<BoxAt> boxes;
         int value = 1;
         int tab = 1;
         for (const Record& r : kRecords) {
             QCOMPARE(tabs->tabText(tab), QLatin1String(r.name));
             for (int i = 0; i < 5; ++i) {
                 const Field& f = kFields[i];
-                const QString box = QStringLiteral("Text%1").arg(r.firstBox + i);
-                const QString label = QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label));
-                auto* edit = w->controlAs<QLineEdit>(box);
-                QVERIFY2(edit, qPrintable(box));
-                QVERIFY(w->page(tab)->isAncestorOf(edit));
-                const auto labels = w->findChildren<QLabel*>();
-                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit && l->text() == label; }),
-                         qPrintable(label));
                 // Words get values above 255 so a byte-wide write would show.
-                const int v = f.width == 1 ? value : value * 11 + 250;
-                w->setFieldText(box, QString::number(v));
-                typed.insert(box, QString::number(v));
-                if (f.width == 1)
-                    bytes::writeByte(expected, r.level + f.offset, quint8(v));
-                else
-                    bytes::writeWord(expected, r.level + f.offset, quint16(v));
+                boxes.append({QStringLiteral("Text%1").arg(r.firstBox + i),
+                              QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label)), tab,
+                              r.level + f.offset, f.width, f.width == 1 ? value : value * 11 + 250});
                 ++value;
             }
             ++tab;
         }
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(f_.file), expected);
-        w->cancel();
-        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-            QCOMPARE(w->fieldText(it.key()), it.value());
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     void wordsAreSigned_data()

@@ -16,13 +16,6 @@ namespace {
 const QString kSettings = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
 constexpr qsizetype kSize = 0x1C00;
 
-QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
-{
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
-    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
-}
 
 struct Place {
     qint64 offset; // from the record's base
@@ -73,39 +66,19 @@ private slots:
     void everyFieldLandsAtItsOffset()
     {
         auto w = open();
-        QByteArray expected = fixtures::patterned(kSize);
-        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("65535"));
-        bytes::writeWord(expected, 0x199D, 0xFFFF);
+        QList<BoxAt> boxes = {{QStringLiteral("Text1"), QString(), -1, 0x199D, 2, 65535}};
         int box = 2;
         int value = 1;
         for (const auto& c : kCharacters) {
             for (const Place& p : kRecord) {
-                const QString control = QStringLiteral("Text%1").arg(box++);
                 // Words above 32767 show that they are written unsigned.
-                const int v = p.width == 1 ? value : 40000 + value;
+                boxes.append({QStringLiteral("Text%1").arg(box++), QString(), -1, c.base + p.offset, p.width,
+                              p.width == 1 ? value : 40000 + value});
                 ++value;
-                w->setFieldText(control, QString::number(v));
-                if (p.width == 1)
-                    bytes::writeByte(expected, c.base + p.offset, quint8(v));
-                else
-                    bytes::writeWord(expected, c.base + p.offset, quint16(v));
             }
         }
         QCOMPARE(box, 80);
-        QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(f_.file);
-        QVERIFY2(after == expected, firstDifference(after, expected));
-
-        // Read back from the same places.
-        w->cancel();
-        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("65535"));
-        box = 2;
-        value = 1;
-        for (int c = 0; c < 6; ++c)
-            for (const Place& p : kRecord) {
-                QCOMPARE(w->fieldText(QStringLiteral("Text%1").arg(box++)), QString::number(p.width == 1 ? value : 40000 + value));
-                ++value;
-            }
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     // Cases read from a file built byte by byte.

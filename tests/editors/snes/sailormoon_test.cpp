@@ -20,13 +20,6 @@ const QString kSramCaption = QStringLiteral("Sailor Moon: Another Story v1.06 - 
 constexpr qsizetype kSavestateSize = 0x5000;
 constexpr qsizetype kSramSize = 0x2000;
 
-QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
-{
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
-    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
-}
 
 // Tabs in order: the first of nine boxes, the LAP box, and the main (A) and statistics
 // (B) records in a savestate and in an SRAM save.
@@ -171,7 +164,7 @@ private slots:
         }
         QVERIFY(w->save());
         const QByteArray after = fixtures::readFile(path);
-        QVERIFY2(after == expected, firstDifference(after, expected));
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
 
         w->controlAs<QPushButton>(QStringLiteral("Command2"))->click();
         for (const Expected& e : fields)
@@ -214,7 +207,7 @@ private slots:
         for (qint64 offset : offsets)
             writeValue(expected, offset, width, value);
         const QByteArray after = fixtures::readFile(path);
-        QVERIFY2(after == expected, firstDifference(after, expected));
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
     }
 
     // The kind is decided from the name each time a file is read: "zs" as the third- and
@@ -269,7 +262,7 @@ private slots:
         for (const Expected& e : expectedFields(savestate))
             for (qint64 offset : e.offsets)
                 expected.replace(offset, e.width, expected.mid(e.offsets.first(), e.width));
-        QVERIFY2(after == expected, firstDifference(after, expected));
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
         QCOMPARE(fixtures::readFile(start), both);
     }
 

@@ -18,13 +18,6 @@ const QString kSettings = QStringLiteral("Tamsk-SecretOfEvermore.cfg");
 constexpr qsizetype kSize = 0x3000;
 
 // The first offset at which two images differ, for a readable failure.
-QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
-{
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
-    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
-}
 } // namespace
 
 class SecretOfEvermoreTest : public QObject {
@@ -58,36 +51,14 @@ private slots:
     // Every field gets a value of its own; the file must change at exactly these bytes.
     void everyFieldLandsAtItsOffset()
     {
-        struct Row {
-            const char* box;
-            const char* label;
-            qint64 offset;
-            int width;
-            int value;
-        };
-        const Row rows[] = {
-            {"Text1", "Talons", 0x16D9, 2, 9999},     {"Text2", "Jewel", 0x16DC, 2, 1234},
-            {"Text3", "Gold Money", 0x16DF, 2, 4321}, {"Text4", "Credits", 0x16E2, 2, 777},
-            {"Text5", "Human Max HP", 0x1648, 2, 999}, {"Text6", "Human Level", 0x1663, 1, 42},
-            {"Text7", "Dog Max HP", 0x1692, 2, 555},  {"Text8", "Dog Level", 0x16AD, 1, 99},
+        const QList<BoxAt> boxes = {
+            {"Text1", "Talons", -1, 0x16D9, 2, 9999},     {"Text2", "Jewel", -1, 0x16DC, 2, 1234},
+            {"Text3", "Gold Money", -1, 0x16DF, 2, 4321}, {"Text4", "Credits", -1, 0x16E2, 2, 777},
+            {"Text5", "Human Max HP", -1, 0x1648, 2, 999}, {"Text6", "Human Level", -1, 0x1663, 1, 42},
+            {"Text7", "Dog Max HP", -1, 0x1692, 2, 555},  {"Text8", "Dog Level", -1, 0x16AD, 1, 99},
         };
         auto w = open();
-        QByteArray expected = fixtures::patterned(kSize);
-        for (const Row& r : rows) {
-            const QString box = QLatin1String(r.box);
-            QCOMPARE(w->description().fields.value(box.mid(4).toInt() - 1).label, QLatin1String(r.label));
-            w->setFieldText(box, QString::number(r.value));
-            if (r.width == 1)
-                bytes::writeByte(expected, r.offset, quint8(r.value));
-            else
-                bytes::writeWord(expected, r.offset, quint16(r.value));
-        }
-        QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(f_.file);
-        QVERIFY2(after == expected, firstDifference(after, expected));
-        w->cancel();
-        for (const Row& r : rows)
-            QCOMPARE(w->fieldText(QLatin1String(r.box)), QString::number(r.value));
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     // The arming button: an odd number of presses arms the fill, which every save then
@@ -120,7 +91,7 @@ private slots:
             if (armed)
                 expected.replace(0x2F12, 30, QByteArray(30, char(99)));
             const QByteArray after = fixtures::readFile(f_.file);
-            QVERIFY2(after == expected, firstDifference(after, expected));
+            QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
             fixtures::writeFile(f_.dir(), QStringLiteral("soe.zst"), fixtures::patterned(kSize));
         }
     }

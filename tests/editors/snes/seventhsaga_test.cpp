@@ -67,39 +67,18 @@ private slots:
         auto w = open();
         auto* tabs = fixtures::child<QTabWidget>(w.get(), QStringLiteral("TabStrip1"));
         QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
-        QByteArray expected = fixtures::patterned(kSize);
-        QHash<QString, QString> typed;
-
         QCOMPARE(fixtures::child<QLabel>(w.get(), QStringLiteral("Label2"))->text(), QStringLiteral("Money"));
-        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("305419896")); // 0x12345678
-        typed.insert(QStringLiteral("Text1"), QStringLiteral("305419896"));
-        bytes::writeLong(expected, kMoney, 0x12345678);
-
+        QList<BoxAt> boxes = {{QStringLiteral("Text1"), QStringLiteral("Money"), 0, kMoney, 4, 0x12345678}};
         for (const Record& r : kRecords) {
             QCOMPARE(tabs->tabText(r.tab), QLatin1String(r.name));
             for (int i = 0; i < 10; ++i) {
                 const Field& f = kFields[i];
-                const QString name = QStringLiteral("Text%1").arg(r.firstBox + i);
-                auto* edit = w->controlAs<QLineEdit>(name);
-                QVERIFY2(edit && w->page(r.tab)->isAncestorOf(edit), qPrintable(name));
-                const QString label = QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label));
-                const auto labels = w->findChildren<QLabel*>();
-                QVERIFY2(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == edit && l->text() == label; }),
-                         qPrintable(label));
-                const int v = f.width == 1 ? r.firstBox + i : 0x0101 * (r.firstBox + i);
-                w->setFieldText(name, QString::number(v));
-                typed.insert(name, QString::number(v));
-                if (f.width == 1)
-                    bytes::writeByte(expected, r.level + f.offset, quint8(v));
-                else
-                    bytes::writeWord(expected, r.level + f.offset, quint16(v));
+                const int box = r.firstBox + i;
+                boxes.append({QStringLiteral("Text%1").arg(box), QStringLiteral("%1 %2").arg(QLatin1String(r.name), QLatin1String(f.label)),
+                              r.tab, r.level + f.offset, f.width, f.width == 1 ? box : 0x0101 * box});
             }
         }
-        QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(f_.file), expected);
-        w->cancel();
-        for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-            QCOMPARE(w->fieldText(it.key()), it.value());
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     void moneyIsSigned_data()

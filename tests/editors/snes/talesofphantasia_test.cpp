@@ -15,13 +15,6 @@ namespace {
 const QString kSettings = QStringLiteral("Tamsk-TalesofPhantasiaSaveGameEditor.cfg");
 constexpr qsizetype kSize = 0x7A00;
 
-QByteArray firstDifference(const QByteArray& a, const QByteArray& b)
-{
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("0x%1: %2 instead of %3").arg(i, 0, 16).arg(quint8(a[i])).arg(quint8(b[i])).toLatin1();
-    return QStringLiteral("sizes %1 and %2").arg(a.size()).arg(b.size()).toLatin1();
-}
 } // namespace
 
 class TalesOfPhantasiaTest : public QObject {
@@ -53,55 +46,27 @@ private slots:
     // The window shows HP before Max HP, the record stores Max HP first.
     void everyFieldLandsAtItsOffset()
     {
-        struct Row {
-            int box;
-            QString label;
-            int tab;
-            qint64 offset;
-            int width;
-            qint64 value;
-        };
-        QList<Row> rows = {{1, QStringLiteral("Gald"), 0, 0x20C6, 4, 2000000001}};
+        QList<BoxAt> boxes = {{QStringLiteral("Text1"), QStringLiteral("Gald"), 0, 0x20C6, 4, 2000000001}};
         const struct {
             const char* name;
             qint64 base;
         } characters[] = {{"Hero", 0x76DF}, {"Mint", 0x77DF}, {"Klarth", 0x78DF}};
         int box = 2;
         int tab = 1;
+        const auto text = [](int n) { return QStringLiteral("Text%1").arg(n); };
         for (const auto& c : characters) {
             const QString name = QLatin1String(c.name) + u' ';
-            rows.append({box, name + "Level", tab, c.base + 0x0C, 1, 10 + box});
-            rows.append({box + 1, name + "HP", tab, c.base + 0x04, 2, 9000 + box});
-            rows.append({box + 2, name + "Max HP", tab, c.base + 0x00, 2, 8000 + box});
-            rows.append({box + 3, name + "MP", tab, c.base + 0x0A, 2, 700 + box});
-            rows.append({box + 4, name + "Max MP", tab, c.base + 0x06, 2, 600 + box});
+            boxes.append({text(box), name + "Level", tab, c.base + 0x0C, 1, 10 + box});
+            boxes.append({text(box + 1), name + "HP", tab, c.base + 0x04, 2, 9000 + box});
+            boxes.append({text(box + 2), name + "Max HP", tab, c.base + 0x00, 2, 8000 + box});
+            boxes.append({text(box + 3), name + "MP", tab, c.base + 0x0A, 2, 700 + box});
+            boxes.append({text(box + 4), name + "Max MP", tab, c.base + 0x06, 2, 600 + box});
             box += 5;
             ++tab;
         }
         QCOMPARE(box, 17);
-
         auto w = open();
-        QByteArray expected = fixtures::patterned(kSize);
-        for (const Row& r : rows) {
-            const QString control = QStringLiteral("Text%1").arg(r.box);
-            const FieldRow& f = w->description().fields.at(r.box - 1);
-            QCOMPARE(f.control, control);
-            QCOMPARE(f.label, r.label);
-            QCOMPARE(f.page, r.tab);
-            w->setFieldText(control, QString::number(r.value));
-            if (r.width == 1)
-                bytes::writeByte(expected, r.offset, quint8(r.value));
-            else if (r.width == 2)
-                bytes::writeWord(expected, r.offset, quint16(r.value));
-            else
-                bytes::writeLong(expected, r.offset, quint32(r.value));
-        }
-        QVERIFY(w->save());
-        const QByteArray after = fixtures::readFile(f_.file);
-        QVERIFY2(after == expected, firstDifference(after, expected));
-        w->cancel();
-        for (const Row& r : rows)
-            QCOMPARE(w->fieldText(QStringLiteral("Text%1").arg(r.box)), QString::number(r.value));
+        f_.expectBoxesLandAtOffsets(*w, boxes, fixtures::patterned(kSize));
     }
 
     // Values are signed as the game stores them; the gald is a signed 32-bit number.
