@@ -5,7 +5,7 @@
 #include "editors/snes/chronotrigger.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
-#include "toolkit/settings.h"
+#include "core/settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,11 @@
 // The description of one editor window. A game's file fills one of these so that it
-// reads like the game's tables; EditorWindow builds the widgets and runs the frame
-// (start-up load, Load, Save, Cancel, Limit, Back Up, Exit, Close, About, second-level
-// windows) from it.
+// reads like the game's tables: the field table (core/fieldtable.h) that the editing
+// session works from, and the window around it. EditorWindow builds the widgets and runs
+// the frame (start-up load, Load, Save, Cancel, Limit, Back Up, Exit, Close, About,
+// second-level windows) from it.
 #pragma once
 
-#include "toolkit/codecs.h"
+#include "core/fieldtable.h"
 #include "toolkit/platform.h"
 
 #include <QByteArray>
@@ -24,26 +25,6 @@ enum class Layout {
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
 // skips the step and shows 0 in fields that could not be read.
 enum class StartupErrors { Stop, Continue };
-
-struct FieldRow {
-    QString control;          // designer name: "Text3", "Combo1", "Check1(2)"
-    QString label;            // caption beside the control; also names the field in messages
-    QList<qint64> offsets;    // read from the first, written to all
-    Codec codec;
-    std::optional<qint32> max; // typing maximum (clamped while Limit is on)
-    int page = 0;             // tab index
-    QString labelName;        // designer name of the label, when the description gives one
-};
-
-// A command button whose caption toggles between its resting text and "OK!". While it
-// reads "OK!", every save first applies fill to the file's bytes.
-struct ArmingRow {
-    QString control;
-    QString caption;
-    std::function<void(QByteArray& image)> fill;
-    int page = 0;
-    QString focusAfterToggle; // control that takes the focus after a click, if any
-};
 
 // Controls that take no part in loading or saving.
 struct StaticRow {
@@ -67,7 +48,7 @@ struct ChildWindowRow {
     bool requiresFile = true; // checked with CheckCommonDialog first
 };
 
-struct EditorDescription {
+struct EditorDescription : FieldTable {
     QString windowName;
     QString caption;
     Layout layout = Layout::Menu;
@@ -110,16 +91,17 @@ struct EditorDescription {
     QList<ChildWindowRow> children;
 
     QStringList tabs; // empty: one page
-    QList<FieldRow> fields;
-    QList<ArmingRow> arming;
     QList<StaticRow> statics;
 
-    // Game quirks, plugged in by the game's own file.
-    // Runs before every read and every write of the file (e.g. to choose offsets by the
-    // file's kind); may change field offsets and the caption.
-    std::function<void(EditorWindow&)> beforeFileAccess;
+    // Game quirks about the window, plugged in by the game's own file (those about the
+    // file are FieldTable's hooks).
     // Runs after the widgets are built.
     std::function<void(EditorWindow&)> afterBuild;
-    // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
-    std::function<void(EditorWindow&, QByteArray& image)> afterFields;
+    // Runs each time the window reads or writes the file, after the field table's
+    // beforeFileAccess (e.g. a caption that names the file's kind).
+    std::function<void(EditorWindow&)> onFileAccess;
 };
+
+// The field table of a description, with every field and command named for the command
+// line (fieldids.h).
+FieldTable fieldTableOf(const EditorDescription& description);

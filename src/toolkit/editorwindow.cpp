@@ -1,14 +1,16 @@
 #include "toolkit/editorwindow.h"
 
+#include "core/settings.h"
 #include "toolkit/numericlineedit.h"
-#include "toolkit/savefile.h"
-#include "toolkit/settings.h"
 #include "toolkit/windows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,12 +34,12 @@ QString elementName(const QString& base, int index)
 EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     : desc_(std::move(desc))
     , main_(mainWindow)
+    , session_(desc_)
 {
     setObjectName(desc_.windowName);
     setWindowTitle(desc_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    for (const FieldRow& f : desc_.fields)
-        state_.insert(f.control, FieldState{f.offsets, {}, {}});
+    setAcceptDrops(true);
     buildMenus();
     buildBody();
     if (desc_.afterBuild)
@@ -349,13 +351,12 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
 
 void EditorWindow::setFieldOffsets(const QString& control, const QList<qint64>& offsets)
 {
-    if (state_.contains(control))
-        state_[control].offsets = offsets;
+    session_.setOffsets(control, offsets);
 }
 
 QList<qint64> EditorWindow::fieldOffsets(const QString& control) const
 {
-    return state_.value(control).offsets;
+    return session_.offsets(control);
 }
 
 QString EditorWindow::messageCaption() const
@@ -363,13 +364,33 @@ QString EditorWindow::messageCaption() const
     return desc_.savedCaption.isEmpty() ? programTitle() : desc_.savedCaption;
 }
 
-qint64 EditorWindow::bytesNeeded() const
+// ---------------------------------------------------------------- the session
+
+void EditorWindow::syncSession()
 {
-    qint64 end = 0;
-    for (const FieldRow& f : desc_.fields)
-        for (qint64 offset : state_.value(f.control).offsets)
-            end = qMax(end, offset + f.codec.width);
-    return end;
+    session_.setFileName(fileName());
+    for (const FieldRow& f : desc_.fields) {
+        // A control the user left alone stands for the text the session read, even where
+        // the control cannot show that text exactly.
+        const QString shown = fieldText(f.control);
+        session_.setText(f.control, shown == shownAtRead_.value(f.control) ? session_.loadedText(f.control) : shown);
+    }
+    for (const ArmingRow& a : desc_.arming)
+        session_.setArmed(a.control, isArmed(a.control));
+}
+
+void EditorWindow::showSessionTexts()
+{
+    for (const FieldRow& f : desc_.fields) {
+        setFieldText(f.control, session_.text(f.control));
+        shownAtRead_.insert(f.control, fieldText(f.control));
+    }
+}
+
+void EditorWindow::runFileAccessHooks()
+{
+    if (desc_.onFileAccess)
+        desc_.onFileAccess(*this);
 }
 
 // ---------------------------------------------------------------- operations
@@ -413,30 +434,31 @@ void EditorWindow::pickFile()
         this, QStringLiteral("Open"), {desc_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
     if (!chosen)
         return;
-    const QString name = chosen->trimmed();
+    openFile(*chosen);
+}
+
+void EditorWindow::openFile(const QString& path)
+{
+    const QString name = path.trimmed();
     if (name.isEmpty())
         return;
-    setFileName(name);
+    // A second-level window edits its main window's file.
+    if (desc_.settingsFile.isEmpty() && main_)
+        main_->setFileName(name);
+    else
+        setFileName(name);
     readFields(true);
     fileBecameKnown();
 }
 
 bool EditorWindow::readFields(bool report)
 {
-    if (desc_.beforeFileAccess)
-        desc_.beforeFileAccess(*this);
-    // Every box is emptied first, so a read that fails leaves nothing of a previous file
-    // behind to be saved into this one.
-    for (const FieldRow& f : desc_.fields) {
-        setFieldText(f.control, QString());
-        state_[f.control].loadedText = fieldText(f.control);
-        state_[f.control].loadedBytes.clear();
-    }
-    savefile::ReadResult file;
-    if (fileName().isEmpty())
-        file.error = QStringLiteral("No file is open.");
-    else
-        file = savefile::read(fileName(), bytesNeeded());
+    session_.setFileName(fileName());
+    const EditSession::LoadResult file = session_.load();
+    runFileAccessHooks();
+    // The session emptied every field first, so a read that fails leaves nothing of a
+    // previous file behind to be saved into this one.
+    showSessionTexts();
 
     if (!file.ok()) {
         if (report)
@@ -446,35 +468,14 @@ bool EditorWindow::readFields(bool report)
             for (const FieldRow& f : desc_.fields) {
                 if (f.codec.control == ControlKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
-                state_[f.control].loadedText = fieldText(f.control);
+                shownAtRead_.insert(f.control, fieldText(f.control));
             }
         }
         return false;
     }
-
-    bool shortFile = false;
-    for (const FieldRow& f : desc_.fields) {
-        FieldState& st = state_[f.control];
-        const qint64 first = st.offsets.value(0, -1);
-        if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
-            st.loadedBytes = file.bytes.mid(first, f.codec.width);
-            setFieldText(f.control, f.codec.show(st.loadedBytes));
-        } else {
-            st.loadedBytes.clear();
-            setFieldText(f.control, QString());
-            shortFile = shortFile || first >= 0;
-        }
-        st.loadedText = fieldText(f.control);
-    }
-    if (shortFile) {
-        platform().messageBox(this,
-                              QStringLiteral("\"%1\" is shorter than this editor expects (%2 bytes, %3 needed). The "
-                                             "fields past its end are left empty and are not written unless you fill them in.")
-                                  .arg(QDir::toNativeSeparators(fileName()))
-                                  .arg(file.bytes.size())
-                                  .arg(bytesNeeded()),
-                              messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
-    }
+    if (file.shortFile)
+        platform().messageBox(this, session_.shortFileMessage(file), messageCaption(), MessageIcon::Exclamation,
+                              MessageButtons::Ok);
     return true;
 }
 
@@ -485,78 +486,26 @@ bool EditorWindow::save()
             CheckCommonDialog();
         return false;
     }
-    if (desc_.beforeFileAccess)
-        desc_.beforeFileAccess(*this);
-
-    // Every field is checked before a byte is written.
-    struct Write {
-        QString control;
-        QList<qint64> offsets;
-        QByteArray bytes;
-        QString text;
-    };
-    QList<Write> writes;
-    for (const FieldRow& f : desc_.fields) {
-        const FieldState& st = state_.value(f.control);
-        const QString text = fieldText(f.control);
-        QByteArray bytes;
-        if (text == st.loadedText) {
-            // Unchanged: what was read goes back as it was, so codes without a name and
-            // values above a field's typing maximum survive. A field the file did not hold
-            // and the user left alone is not written.
-            if (st.loadedBytes.isEmpty())
-                continue;
-            bytes = st.loadedBytes;
-        } else {
-            QString why;
-            const std::optional<QByteArray> stored = f.codec.store(text, &why);
-            if (!stored) {
-                const QString name = f.label.isEmpty() ? f.control : f.label;
-                platform().messageBox(this,
-                                      QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
-                                          .arg(name, why, QDir::toNativeSeparators(fileName())),
-                                      messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
-                if (QWidget* w = controls_.value(f.control)) {
-                    if (tabs_)
-                        tabs_->setCurrentIndex(qBound(0, f.page, tabs_->count() - 1));
-                    w->setFocus();
-                }
-                return false;
-            }
-            bytes = *stored;
+    syncSession();
+    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    runFileAccessHooks();
+    if (result.status == EditSession::SaveResult::Status::Refused) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        if (QWidget* w = controls_.value(result.control)) {
+            const FieldRow* f = session_.field(result.control);
+            if (tabs_ && f)
+                tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            w->setFocus();
         }
-        writes.append({f.control, st.offsets, bytes, text});
-    }
-
-    QList<std::function<void(QByteArray&)>> fills;
-    for (const ArmingRow& a : desc_.arming)
-        if (isArmed(a.control) && a.fill)
-            fills.append(a.fill);
-
-    const QString error = savefile::rewrite(
-        fileName(),
-        [&](QByteArray& image) {
-            for (const auto& fill : fills)
-                fill(image);
-            for (const Write& w : writes)
-                for (qint64 offset : w.offsets)
-                    for (qsizetype i = 0; i < w.bytes.size(); ++i) {
-                        if (offset + i >= image.size())
-                            image.resize(offset + i + 1, '\0');
-                        image[offset + i] = w.bytes[i];
-                    }
-            if (desc_.afterFields)
-                desc_.afterFields(*this, image);
-        },
-        desc_.hasBackUp && backUpOn());
-    if (!error.isEmpty()) {
-        platform().messageBox(this, error, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
-    for (const Write& w : writes) {
-        state_[w.control].loadedText = w.text;
-        state_[w.control].loadedBytes = w.bytes;
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
     }
+    // What was written is now what the file holds.
+    for (const FieldRow& f : desc_.fields)
+        shownAtRead_.insert(f.control, fieldText(f.control));
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
@@ -641,20 +590,26 @@ bool EditorWindow::differsFromFile()
 {
     if (fileName().isEmpty())
         return false;
-    if (desc_.beforeFileAccess)
-        desc_.beforeFileAccess(*this);
-    const savefile::ReadResult file = savefile::read(fileName(), bytesNeeded());
-    if (!file.ok())
-        return false;
-    for (const FieldRow& f : desc_.fields) {
-        const qint64 first = state_.value(f.control).offsets.value(0, -1);
-        const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
-            ? f.codec.show(file.bytes.mid(first, f.codec.width))
-            : QString();
-        if (inFile != fieldText(f.control))
-            return true;
-    }
-    return false;
+    syncSession();
+    const bool differs = session_.differsFromFile();
+    runFileAccessHooks();
+    return differs;
+}
+
+void EditorWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.constFirst().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void EditorWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openFile(urls.constFirst().toLocalFile());
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

@@ -1,8 +1,11 @@
 // The generic editor window: builds an editor's controls from its EditorDescription and runs
-// the frame every editor shares. Game quirks come in through the description's hooks; nothing
-// here knows any particular game.
+// the frame every editor shares. It is a view over an editing session (core/session.h): the
+// session reads, checks and writes the file; the window shows its fields in controls, hands
+// the user's texts back to it and shows its messages. Game quirks come in through the
+// description's hooks; nothing here knows any particular game.
 #pragma once
 
+#include "core/session.h"
 #include "toolkit/editordescription.h"
 
 #include <QHash>
@@ -22,6 +25,9 @@ public:
 
     const EditorDescription& description() const { return desc_; }
     EditorWindow* mainWindow() const { return main_; }
+    // The session behind the controls; its texts are brought up to date from the
+    // controls before every read of them by the frame.
+    EditSession& session() { return session_; }
 
     QString fileName() const;
     bool limitOn() const;
@@ -44,6 +50,7 @@ public:
     // The frame's operations.
     void startupLoad();               // settings file, then the remembered file
     void pickFile();                  // the Open dialog, then read
+    void openFile(const QString& path); // read path as Load does once the dialog returns it
     bool readFields(bool report);     // read every field from the open file
     bool save();                      // check, patch, replace, confirm
     void cancel();                    // read again, discarding edits
@@ -61,13 +68,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    struct FieldState {
-        QList<qint64> offsets;
-        QString loadedText;
-        QByteArray loadedBytes; // empty when the file did not hold the field
-    };
 
     void buildMenus();
     void buildBody();
@@ -76,15 +80,20 @@ private:
     QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
     void fileBecameKnown();
-    qint64 bytesNeeded() const;
     QString messageCaption() const;
+    // The session's file, texts and armed fills brought up to date from the window.
+    void syncSession();
+    // Every field's control set from the session, remembered as shown.
+    void showSessionTexts();
+    void runFileAccessHooks();
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
     QString fileName_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
-    QHash<QString, FieldState> state_;
+    EditSession session_;
+    QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;

@@ -4,7 +4,7 @@
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"
-#include "toolkit/settings.h"
+#include "core/settings.h"
 #include "toolkit/windows.h"
 
 #include <QAction>

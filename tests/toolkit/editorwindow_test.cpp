@@ -3,11 +3,11 @@
 // question, and every way a save can be refused or fail.
 #include "support/fixtures.h"
 #include "support/editorfixture.h"
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/numericlineedit.h"
-#include "toolkit/savefile.h"
-#include "toolkit/settings.h"
+#include "core/savefile.h"
+#include "core/settings.h"
 #include "toolkit/windows.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "editors/gameboy/pokemon.h"
 
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/codecs.h"
+#include "core/codecs.h"
 #include "toolkit/editordescription.h"
 
 #include <memory>

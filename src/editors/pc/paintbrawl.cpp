@@ -1,10 +1,10 @@
 #include "editors/pc/paintbrawl.h"
 
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
+#include "core/fieldids.h"
+#include "core/winepath.h"
 #include "toolkit/platform.h"
-#include "toolkit/savefile.h"
 #include "toolkit/windows.h"
-#include "toolkit/winepath.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace paintbrawl {
 
@@ -76,25 +77,44 @@ QList<Field> fields()
     return out;
 }
 
-// The byte a box's text stands for, or nothing when it is no whole number from 0 to 255.
-std::optional<quint8> byteOf(const QString& text)
+QString boxName(int box)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 3)
-        return std::nullopt;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int value = t.toInt();
-    if (value > 255)
-        return std::nullopt;
-    return quint8(value);
+    return QStringLiteral("Text%1").arg(box);
+}
+
+// A byte typed as a whole number from 0 to 255; blanks around it are ignored.
+Codec boxByte()
+{
+    Codec c = codec::byte();
+    c.store = [store = c.store](const QString& text, QString* why) { return store(text.trimmed(), why); };
+    return c;
+}
+
+const QString kMaxOutMoney = QStringLiteral("Command1");
+
+void maxOutMoney(QByteArray& image)
+{
+    bytes::writeBytes(image, paintbrawl::moneyOffset, QByteArray("\x7F\x96\x98", 3));
 }
 
 } // namespace
 
+FieldTable paintbrawl::fieldTable()
+{
+    FieldTable table;
+    for (const Field& f : fields()) {
+        const QString column = QString::fromLatin1(columnNames[f.column]);
+        table.fields.append({boxName(f.box), QStringLiteral("Player %1 %2").arg(QString::number(f.player), column),
+                             {f.offset}, boxByte(), f.column < 3 ? std::optional<qint32>(10) : std::nullopt});
+    }
+    table.arming = {{kMaxOutMoney, QStringLiteral("Max Out Money"), maxOutMoney}};
+    fieldids::assign(table, {});
+    return table;
+}
+
 PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
     : QMainWindow(parent)
+    , session_(paintbrawl::fieldTable())
 {
     setObjectName(QStringLiteral("PaintBrawl"));
     setWindowTitle(QStringLiteral("PaintBrawl v1.0"));
@@ -162,7 +182,13 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
 void PaintBrawlWindow::load()
 {
     path_ = paintbrawl::playerFilePath();
-    const savefile::ReadResult r = savefile::read(path_, paintbrawl::bytesRead);
+    session_.setFileName(path_);
+    const EditSession::LoadResult r = session_.load();
+    for (const Field& f : fields()) {
+        QLineEdit* box = boxes_[f.box - 1];
+        box->setText(session_.text(boxName(f.box)));
+        shownAtRead_.insert(boxName(f.box), box->text());
+    }
     if (!r.ok()) {
         maxMoney_->setEnabled(false);
         edit_->setEnabled(false);
@@ -173,58 +199,51 @@ void PaintBrawlWindow::load()
         hint_->show();
         return;
     }
-    for (const Field& f : fields()) {
-        const std::optional<quint8> value = bytes::readByte(r.bytes, f.offset);
-        boxes_[f.box - 1]->setText(value ? QString::number(*value) : QString());
-    }
-    if (r.bytes.size() < paintbrawl::bytesRead) {
+    if (r.shortFile) {
         hint_->setText(QStringLiteral("\"%1\" holds only %2 bytes; the boxes past its end are empty "
                                       "and must be filled in before Edit!.")
-                           .arg(QDir::toNativeSeparators(path_))
-                           .arg(r.bytes.size()));
+                           .arg(QDir::toNativeSeparators(path_), QString::number(r.fileSize)));
         hint_->show();
     }
 }
 
 void PaintBrawlWindow::editPlayers()
 {
-    QList<std::pair<qint64, quint8>> writes;
     for (const Field& f : fields()) {
+        const QString name = boxName(f.box);
         const QString text = boxes_[f.box - 1]->text();
-        const std::optional<quint8> value = byteOf(text);
-        if (!value) {
-            platform().messageBox(this,
-                                  QStringLiteral("Player %1, %2 (Text%3): \"%4\" is not a whole number from 0 "
-                                                 "to 255. Nothing was written.")
-                                      .arg(f.player)
-                                      .arg(QString::fromLatin1(columnNames[f.column]))
-                                      .arg(f.box)
-                                      .arg(text),
-                                  windowTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
-            boxes_[f.box - 1]->setFocus();
-            return;
-        }
-        writes.append({f.offset, *value});
+        session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
     }
-    cheated(savefile::rewrite(
-        path_,
-        [&writes](QByteArray& image) {
-            for (const auto& [offset, value] : writes)
-                bytes::writeByte(image, offset, value);
-        },
-        backup_->isChecked()));
+    session_.setArmed(kMaxOutMoney, false);
+    const EditSession::SaveResult result = session_.save(backup_->isChecked());
+    if (result.status == EditSession::SaveResult::Status::Refused) {
+        const QList<Field> all = fields();
+        const auto f = std::find_if(all.begin(), all.end(), [&](const Field& x) { return boxName(x.box) == result.control; });
+        QLineEdit* box = boxes_[f->box - 1];
+        platform().messageBox(this,
+                              QStringLiteral("Player %1, %2 (Text%3): \"%4\" is not a whole number from 0 "
+                                             "to 255. Nothing was written.")
+                                  .arg(QString::number(f->player), QString::fromLatin1(columnNames[f->column]),
+                                       QString::number(f->box), box->text()),
+                              windowTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
+        box->setFocus();
+        return;
+    }
+    if (result.ok())
+        for (const Field& f : fields())
+            shownAtRead_.insert(boxName(f.box), boxes_[f.box - 1]->text());
+    cheated(result.message);
 }
 
 void PaintBrawlWindow::maxOutMoney()
 {
-    cheated(savefile::rewrite(
-        path_,
-        [](QByteArray& image) {
-            bytes::writeByte(image, paintbrawl::moneyOffset, 0x7F);
-            bytes::writeByte(image, paintbrawl::moneyOffset + 1, 0x96);
-            bytes::writeByte(image, paintbrawl::moneyOffset + 2, 0x98);
-        },
-        backup_->isChecked()));
+    // Writes the money alone, whatever the boxes hold.
+    FieldTable moneyOnly = paintbrawl::fieldTable();
+    moneyOnly.fields.clear();
+    EditSession money(moneyOnly);
+    money.setFileName(path_);
+    money.setArmed(kMaxOutMoney, true);
+    cheated(money.save(backup_->isChecked()).message);
 }
 
 void PaintBrawlWindow::cheated(const QString& error)

@@ -3,6 +3,9 @@
 // to its maximum. Every field is one byte.
 #pragma once
 
+#include "core/session.h"
+
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 
@@ -27,6 +30,10 @@ constexpr qint64 moneyOffset = 0x51;
 // Bytes the window reads: up to player 8's third skill.
 constexpr qint64 bytesRead = 0xB9 + 0x50 * 7 + 0x0C + 1;
 
+// The player file's fields (Text1 to Text32) and the money command, for the editing
+// session and the command line.
+FieldTable fieldTable();
+
 // The skill boxes' rule: text that starts with a number above 10 becomes "10", with the
 // caret at its end. Other text is left as it is.
 void MaxValueOfTextBox(QLineEdit& box);
@@ -48,6 +55,8 @@ private:
     void cheated(const QString& error);
 
     QString path_;
+    EditSession session_;
+    QHash<QString, QString> shownAtRead_;
     QList<QLineEdit*> boxes_; // Text1 .. Text32
     QPushButton* maxMoney_;
     QPushButton* edit_;

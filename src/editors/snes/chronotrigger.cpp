@@ -1,6 +1,6 @@
 #include "editors/snes/chronotrigger.h"
 
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #include "editors/snes/lufia2.h"
 
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
 
 #include <QGridLayout>

@@ -106,17 +106,15 @@ QString boxOf(const Character& c, int i)
     return box(i < 9 ? c.firstBox + i : c.lapBox);
 }
 
-// Chooses every field's offsets for the kind of the open file and the caption with it.
-void useOffsetsOf(EditorWindow& w, FileKind kind)
+// Chooses every field's offsets for the kind of the open file.
+void useOffsetsOf(EditSession& session, FileKind kind)
 {
     const FileLayout& l = layoutOf(kind);
-    w.setFieldOffsets(QStringLiteral("Text1"), l.yen);
-    w.setFieldOffsets(QStringLiteral("Text2"), l.saves);
+    session.setOffsets(QStringLiteral("Text1"), l.yen);
+    session.setOffsets(QStringLiteral("Text2"), l.saves);
     for (const Character& c : kCharacters)
         for (int i = 0; i < 10; ++i)
-            w.setFieldOffsets(boxOf(c, i), recordOffsets(l, c.k, kRecord[i]));
-    w.setWindowTitle(kCaption + (kind == FileKind::Savestate ? QStringLiteral(" - Savestate Editor")
-                                                             : QStringLiteral(" - Sram Editor")));
+            session.setOffsets(boxOf(c, i), recordOffsets(l, c.k, kRecord[i]));
 }
 
 } // namespace
@@ -159,10 +157,16 @@ EditorDescription sailorMoonDescription()
         ++tab;
     }
 
-    s.beforeFileAccess = [](EditorWindow& w) {
+    s.beforeFileAccess = [](EditSession& session) {
+        if (!session.fileName().isEmpty())
+            useOffsetsOf(session, sailormoon::kindOf(session.fileName()));
+    };
+    // The caption names the kind of the file last read or written.
+    s.onFileAccess = [](EditorWindow& w) {
         if (w.fileName().isEmpty())
             return;
-        useOffsetsOf(w, sailormoon::kindOf(w.fileName()));
+        const bool savestate = sailormoon::kindOf(w.fileName()) == FileKind::Savestate;
+        w.setWindowTitle(kCaption + (savestate ? QStringLiteral(" - Savestate Editor") : QStringLiteral(" - Sram Editor")));
     };
     return s;
 }

@@ -1,6 +1,6 @@
 #include "editors/snes/secretofmana.h"
 
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "editors/gameboy/pokemon.h"
 #include "support/fixtures.h"
 #include "support/editorfixture.h"
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
-#include "toolkit/settings.h"
+#include "core/settings.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"
-#include "toolkit/savefile.h"
+#include "core/savefile.h"
 #include "toolkit/windows.h"
-#include "toolkit/winepath.h"
+#include "core/winepath.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/editorfixture.h"
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
-#include "toolkit/settings.h"
+#include "core/settings.h"
 
 #include <QLabel>
 #include <QLineEdit>

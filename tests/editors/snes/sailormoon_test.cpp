@@ -4,9 +4,9 @@
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/editorfixture.h"
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 #include "toolkit/editorwindow.h"
-#include "toolkit/settings.h"
+#include "core/settings.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -257,11 +257,9 @@ private slots:
             bytes::writeByte(expected, 0x411, 33);
             bytes::writeByte(expected, 0x1411, 33);
         }
-        QByteArray after = fixtures::readFile(path);
-        // Every other field is written back as read, to its copies too.
-        for (const Expected& e : expectedFields(savestate))
-            for (qint64 offset : e.offsets)
-                expected.replace(offset, e.width, expected.mid(e.offsets.first(), e.width));
+        // Only the edited field is written, to each of its copies; the untouched fields
+        // leave their bytes (and copies that differ from the first) as they are.
+        const QByteArray after = fixtures::readFile(path);
         QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
         QCOMPARE(fixtures::readFile(start), both);
     }

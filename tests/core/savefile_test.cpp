@@ -1,7 +1,7 @@
 // The file layer: reads that never create files, and atomic rewrites that either fully
 // succeed or leave the file, its folder and its permissions exactly as they were.
-#include "support/fixtures.h"
-#include "toolkit/savefile.h"
+#include "support/files.h"
+#include "core/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -37,6 +37,9 @@ struct Codec {
     int width = 1; // bytes at each offset
     ControlKind control = ControlKind::Number;
     QStringList choices; // combo boxes: the list, in order
+    // Numbers: the values the field's bytes can hold (the typing maximum may be lower).
+    qint64 lo = 0;
+    qint64 hi = 0;
     // Text for the bytes at the field's first offset (exactly width bytes).
     std::function<QString(const QByteArray&)> show;
     // Bytes for a text, or nothing with *why set (a short reason, e.g. "it must be a
@@ -55,5 +58,8 @@ Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
+
+// "number", "text", "list" or "check": how a field's value is given and shown.
+QString kindName(ControlKind control);
 
 } // namespace codec

@@ -1,6 +1,6 @@
-#include "toolkit/codecs.h"
+#include "core/codecs.h"
 
-#include "toolkit/hex.h"
+#include "core/hex.h"
 
 #include <limits>
 
@@ -73,11 +73,13 @@ QByteArray leBytes(quint64 v, int width)
     return out;
 }
 
-Codec numeric(int width, std::function<QString(const QByteArray&)> show,
+Codec numeric(int width, qint64 lo, qint64 hi, std::function<QString(const QByteArray&)> show,
               std::function<std::optional<QByteArray>(const QString&, QString*)> store)
 {
     Codec c;
     c.width = width;
+    c.lo = lo;
+    c.hi = hi;
     c.show = std::move(show);
     c.store = std::move(store);
     return c;
@@ -88,7 +90,7 @@ Codec numeric(int width, std::function<QString(const QByteArray&)> show,
 Codec byte()
 {
     return numeric(
-        1, [](const QByteArray& b) { return QString::number(quint8(b[0])); },
+        1, 0, 255, [](const QByteArray& b) { return QString::number(quint8(b[0])); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             if (auto v = number(t, 0, 255, why))
                 return leBytes(quint64(*v), 1);
@@ -99,7 +101,7 @@ Codec byte()
 Codec word()
 {
     return numeric(
-        2, [](const QByteArray& b) { return QString::number(qint16(quint16(le(b)))); },
+        2, -32768, 32767, [](const QByteArray& b) { return QString::number(qint16(quint16(le(b)))); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             if (auto v = number(t, -32768, 32767, why))
                 return leBytes(quint64(quint16(qint16(*v))), 2);
@@ -110,7 +112,7 @@ Codec word()
 Codec unsignedWord()
 {
     return numeric(
-        2, [](const QByteArray& b) { return QString::number(UnsignedWord(qint16(quint16(le(b))))); },
+        2, 0, 65535, [](const QByteArray& b) { return QString::number(UnsignedWord(qint16(quint16(le(b))))); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             auto v = number(t, 0, 65535, why);
             if (!v)
@@ -124,7 +126,8 @@ Codec unsignedWord()
 Codec longInt()
 {
     return numeric(
-        4, [](const QByteArray& b) { return QString::number(qint32(le(b))); },
+        4, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(),
+        [](const QByteArray& b) { return QString::number(qint32(le(b))); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             if (auto v = number(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), why))
                 return leBytes(quint64(quint32(qint32(*v))), 4);
@@ -135,7 +138,7 @@ Codec longInt()
 Codec wordBE()
 {
     return numeric(
-        2, [](const QByteArray& b) { return QString::number((quint8(b[0]) << 8) | quint8(b[1])); },
+        2, 0, 65535, [](const QByteArray& b) { return QString::number((quint8(b[0]) << 8) | quint8(b[1])); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             auto v = number(t, 0, 65535, why);
             if (!v)
@@ -150,7 +153,7 @@ Codec wordBE()
 Codec bytePlusOne()
 {
     return numeric(
-        1, [](const QByteArray& b) { return QString::number(quint8(b[0]) + 1); },
+        1, 1, 256, [](const QByteArray& b) { return QString::number(quint8(b[0]) + 1); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
             if (auto v = number(t, 1, 256, why))
                 return leBytes(quint64(*v - 1), 1);
@@ -161,18 +164,18 @@ Codec bytePlusOne()
 Codec packedDecimal(int bytes)
 {
     const int digits = bytes * 2;
+    qint64 max = 1;
+    for (int i = 0; i < digits; ++i)
+        max *= 10;
     return numeric(
-        bytes,
+        bytes, 0, max - 1,
         [](const QByteArray& b) {
             QString hex = QString::fromLatin1(b.toHex()).toUpper();
             while (hex.size() > 1 && hex.startsWith(u'0'))
                 hex.remove(0, 1);
             return hex;
         },
-        [digits](const QString& t, QString* why) -> std::optional<QByteArray> {
-            qint64 max = 1;
-            for (int i = 0; i < digits; ++i)
-                max *= 10;
+        [digits, max](const QString& t, QString* why) -> std::optional<QByteArray> {
             auto v = number(t, 0, max - 1, why);
             if (!v)
                 return std::nullopt;
@@ -200,10 +203,26 @@ Codec checkByte(quint8 setValue, quint8 clearValue)
     c.width = 1;
     c.control = ControlKind::Check;
     c.show = [setValue](const QByteArray& b) { return quint8(b[0]) == setValue ? QStringLiteral("1") : QStringLiteral("0"); };
-    c.store = [setValue, clearValue](const QString& t, QString*) -> std::optional<QByteArray> {
+    c.store = [setValue, clearValue](const QString& t, QString* why) -> std::optional<QByteArray> {
+        if (t != u"1" && t != u"0") {
+            *why = QStringLiteral("\"%1\" is neither 1 (checked) nor 0 (clear)").arg(t.left(40));
+            return std::nullopt;
+        }
         return QByteArray(1, char(t == u"1" ? setValue : clearValue));
     };
     return c;
+}
+
+QString kindName(ControlKind control)
+{
+    switch (control) {
+    case ControlKind::Number: return QStringLiteral("number");
+    case ControlKind::Text: return QStringLiteral("text");
+    case ControlKind::ListCombo:
+    case ControlKind::EditableCombo: return QStringLiteral("list");
+    case ControlKind::Check: return QStringLiteral("check");
+    }
+    return {};
 }
 
 } // namespace codec

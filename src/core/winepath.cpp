@@ -1,4 +1,4 @@
-#include "toolkit/winepath.h"
+#include "core/winepath.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "toolkit/bytes.h"
+#include "core/bytes.h"
 
 namespace bytes {
 namespace {

@@ -1,6 +1,6 @@
-#include "toolkit/settings.h"
+#include "core/settings.h"
 
-#include "toolkit/savefile.h"
+#include "core/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

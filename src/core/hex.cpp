@@ -1,4 +1,4 @@
-#include "toolkit/hex.h"
+#include "core/hex.h"
 
 namespace {
 

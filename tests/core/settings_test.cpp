@@ -1,6 +1,6 @@
 // Per-editor settings files: one line, the last file an editor had open.
-#include "support/fixtures.h"
-#include "toolkit/settings.h"
+#include "support/files.h"
+#include "core/settings.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

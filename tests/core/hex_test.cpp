@@ -1,6 +1,6 @@
 // Hexadecimal helpers and the byte/word/long access on a savestate image.
-#include "toolkit/bytes.h"
-#include "toolkit/hex.h"
+#include "core/bytes.h"
+#include "core/hex.h"
 
 #include <QtTest>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "toolkit/savefile.h"
+#include "core/savefile.h"
 
 #include <QDir>
 #include <QFile>

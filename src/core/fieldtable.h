@@ -1,0 +1,49 @@
+// The field table of an editor: every value it reads and writes, the bulk fills its
+// arming buttons apply, and the game's own steps around file access. An editor's
+// description builds one; the editing session, the window and the command line all work
+// from it.
+#pragma once
+
+#include "core/codecs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class EditSession;
+
+struct FieldRow {
+    QString control;          // designer name: "Text3", "Combo1", "Check1(2)"
+    QString label;            // caption beside the control; also names the field in messages
+    QList<qint64> offsets;    // read from the first, written to all
+    Codec codec;
+    std::optional<qint32> max; // typing maximum (clamped while Limit is on)
+    int page = 0;             // tab index
+    QString labelName;        // designer name of the label, when the description gives one
+    QString id;               // command-line name; derived from the label when empty (fieldids.h)
+};
+
+// A command button whose caption toggles between its resting text and "OK!". While it
+// reads "OK!", every save first applies fill to the file's bytes.
+struct ArmingRow {
+    QString control;
+    QString caption;
+    std::function<void(QByteArray& image)> fill;
+    int page = 0;
+    QString focusAfterToggle; // control that takes the focus after a click, if any
+    QString id;               // command-line name; derived from the caption when empty
+};
+
+struct FieldTable {
+    QList<FieldRow> fields;   // read and written in this order
+    QList<ArmingRow> arming;  // fills run in this order, before the fields
+
+    // Runs before every read and every write of the file (e.g. to choose offsets by the
+    // file's kind).
+    std::function<void(EditSession&)> beforeFileAccess;
+    // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
+    std::function<void(const EditSession&, QByteArray& image)> afterFields;
+};

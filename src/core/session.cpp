@@ -1,0 +1,246 @@
+#include "core/session.h"
+
+#include "core/savefile.h"
+
+#include <QDir>
+
+EditSession::EditSession(FieldTable table)
+    : table_(std::move(table))
+{
+    for (const FieldRow& f : table_.fields)
+        state_.insert(f.control, State{f.offsets, {}, {}, {}});
+}
+
+const FieldRow* EditSession::field(const QString& control) const
+{
+    for (const FieldRow& f : table_.fields)
+        if (f.control == control)
+            return &f;
+    return nullptr;
+}
+
+QString EditSession::fieldName(const QString& control) const
+{
+    const FieldRow* f = field(control);
+    return f && !f->label.isEmpty() ? f->label : control;
+}
+
+QList<qint64> EditSession::offsets(const QString& control) const
+{
+    return state_.value(control).offsets;
+}
+
+void EditSession::setOffsets(const QString& control, const QList<qint64>& offsets)
+{
+    if (state_.contains(control))
+        state_[control].offsets = offsets;
+}
+
+qint64 EditSession::bytesNeeded() const
+{
+    qint64 end = 0;
+    for (const FieldRow& f : table_.fields)
+        for (qint64 offset : state_.value(f.control).offsets)
+            end = qMax(end, offset + f.codec.width);
+    return end;
+}
+
+void EditSession::runFileAccessStep()
+{
+    if (table_.beforeFileAccess)
+        table_.beforeFileAccess(*this);
+}
+
+// ---------------------------------------------------------------- reading
+
+EditSession::LoadResult EditSession::load()
+{
+    runFileAccessStep();
+    for (State& st : state_) {
+        st.loadedText.clear();
+        st.loadedBytes.clear();
+        st.text.clear();
+    }
+    LoadResult result;
+    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    if (!file.ok()) {
+        result.error = file.error;
+        return result;
+    }
+    result.fileSize = file.bytes.size();
+    for (const FieldRow& f : table_.fields) {
+        State& st = state_[f.control];
+        const qint64 first = st.offsets.value(0, -1);
+        if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
+            st.loadedBytes = file.bytes.mid(first, f.codec.width);
+            st.loadedText = f.codec.show(st.loadedBytes);
+        } else {
+            result.shortFile = result.shortFile || first >= 0;
+        }
+        st.text = st.loadedText;
+    }
+    return result;
+}
+
+QString EditSession::shortFileMessage(const LoadResult& result) const
+{
+    return QStringLiteral("\"%1\" is shorter than this editor expects (%2 bytes, %3 needed). The fields past its "
+                          "end are left empty and are not written unless you fill them in.")
+        .arg(QDir::toNativeSeparators(fileName_), QString::number(result.fileSize), QString::number(bytesNeeded()));
+}
+
+// ---------------------------------------------------------------- texts
+
+bool EditSession::holds(const QString& control) const
+{
+    return !state_.value(control).loadedBytes.isEmpty();
+}
+
+QString EditSession::loadedText(const QString& control) const
+{
+    return state_.value(control).loadedText;
+}
+
+QString EditSession::text(const QString& control) const
+{
+    return state_.value(control).text;
+}
+
+void EditSession::setText(const QString& control, const QString& text)
+{
+    if (state_.contains(control))
+        state_[control].text = text;
+}
+
+bool EditSession::isChanged(const QString& control) const
+{
+    const State st = state_.value(control);
+    return st.text != st.loadedText;
+}
+
+bool EditSession::anyChanged() const
+{
+    for (const State& st : state_)
+        if (st.text != st.loadedText)
+            return true;
+    return false;
+}
+
+void EditSession::revert()
+{
+    for (State& st : state_)
+        st.text = st.loadedText;
+}
+
+void EditSession::setArmed(const QString& control, bool armed)
+{
+    if (armed)
+        armed_.insert(control);
+    else
+        armed_.remove(control);
+}
+
+bool EditSession::isArmed(const QString& control) const
+{
+    return armed_.contains(control);
+}
+
+// ---------------------------------------------------------------- saving
+
+std::optional<EditSession::Refusal> EditSession::validate() const
+{
+    for (const FieldRow& f : table_.fields) {
+        if (!isChanged(f.control))
+            continue;
+        QString why;
+        if (!f.codec.store(text(f.control), &why)) {
+            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
+                                          .arg(fieldName(f.control), why, QDir::toNativeSeparators(fileName_))};
+        }
+    }
+    return std::nullopt;
+}
+
+EditSession::SaveResult EditSession::save(bool backup)
+{
+    SaveResult result;
+    if (fileName_.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = QStringLiteral("No file is open.");
+        return result;
+    }
+    runFileAccessStep();
+
+    // Every edited field is checked before a byte is written.
+    if (const std::optional<Refusal> refusal = validate()) {
+        result.status = SaveResult::Status::Refused;
+        result.control = refusal->control;
+        result.message = refusal->message;
+        return result;
+    }
+    struct Write {
+        QString control;
+        QList<qint64> offsets;
+        QByteArray bytes;
+    };
+    QList<Write> writes;
+    for (const FieldRow& f : table_.fields) {
+        if (!isChanged(f.control))
+            continue;
+        QString why;
+        writes.append({f.control, offsets(f.control), *f.codec.store(text(f.control), &why)});
+    }
+    QList<std::function<void(QByteArray&)>> fills;
+    for (const ArmingRow& a : table_.arming)
+        if (armed_.contains(a.control) && a.fill)
+            fills.append(a.fill);
+
+    const QString error = savefile::rewrite(
+        fileName_,
+        [&](QByteArray& image) {
+            for (const auto& fill : fills)
+                fill(image);
+            for (const Write& w : writes)
+                for (qint64 offset : w.offsets)
+                    for (qsizetype i = 0; i < w.bytes.size(); ++i) {
+                        if (offset + i >= image.size())
+                            image.resize(offset + i + 1, '\0');
+                        image[offset + i] = w.bytes[i];
+                    }
+            if (table_.afterFields)
+                table_.afterFields(*this, image);
+        },
+        backup);
+    if (!error.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = error;
+        return result;
+    }
+    for (const Write& w : writes) {
+        State& st = state_[w.control];
+        st.loadedText = st.text;
+        st.loadedBytes = w.bytes;
+    }
+    result.fieldsWritten = int(writes.size());
+    result.fillsApplied = int(fills.size());
+    return result;
+}
+
+bool EditSession::differsFromFile()
+{
+    if (fileName_.isEmpty())
+        return false;
+    runFileAccessStep();
+    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    if (!file.ok())
+        return false;
+    for (const FieldRow& f : table_.fields) {
+        const qint64 first = offsets(f.control).value(0, -1);
+        const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
+            ? f.codec.show(file.bytes.mid(first, f.codec.width))
+            : QString();
+        if (inFile != text(f.control))
+            return true;
+    }
+    return false;
+}

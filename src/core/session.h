@@ -1,0 +1,102 @@
+// The editing session: one editor's field table working on one file, without any widget.
+// It reads the file, holds each field's text as read and as edited, checks every edited
+// text before writing, applies the armed fills and the game's after-fields step, and
+// writes through the file layer (re-read, optional .bak copy, atomic replace). Failures
+// come back as values naming the field or the file and the cause.
+//
+// A save writes only the fields whose text differs from what was read, so an untouched
+// field keeps the bytes the file holds at that moment: an unknown code or a value above a
+// typing maximum survives, two fields on one byte cannot undo each other's edit, and a
+// byte another program changed since the load stays as that program left it.
+#pragma once
+
+#include "core/fieldtable.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+class EditSession {
+public:
+    explicit EditSession(FieldTable table);
+
+    const FieldTable& table() const { return table_; }
+    const FieldRow* field(const QString& control) const;
+    // The name a message uses for a field: its label, else its control.
+    QString fieldName(const QString& control) const;
+
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& path) { fileName_ = path; }
+
+    // Where a field is kept; a game's file-access step may choose other places.
+    QList<qint64> offsets(const QString& control) const;
+    void setOffsets(const QString& control, const QList<qint64>& offsets);
+    // One past the highest byte any field covers.
+    qint64 bytesNeeded() const;
+
+    // ------------------------------------------------------------------ reading
+    struct LoadResult {
+        QString error;          // empty on success
+        qint64 fileSize = 0;    // bytes the file held up to bytesNeeded()
+        bool shortFile = false; // some field lies past the file's end
+        bool ok() const { return error.isEmpty(); }
+    };
+    // Reads every field from the open file. Every field is emptied first, so a read that
+    // fails leaves nothing of a previous file behind to be saved into this one.
+    LoadResult load();
+    // The notice for a file shorter than the editor expects.
+    QString shortFileMessage(const LoadResult& result) const;
+
+    // ------------------------------------------------------------------ texts
+    bool holds(const QString& control) const;       // the last load found the field in the file
+    QString loadedText(const QString& control) const;
+    QString text(const QString& control) const;
+    void setText(const QString& control, const QString& text);
+    bool isChanged(const QString& control) const;
+    bool anyChanged() const;
+    // Every text back to what was read.
+    void revert();
+
+    void setArmed(const QString& control, bool armed);
+    bool isArmed(const QString& control) const;
+
+    // ------------------------------------------------------------------ saving
+    struct Refusal {
+        QString control;
+        QString message; // names the field, why, and that nothing was written
+    };
+    // The first edited field whose text cannot be stored, if any.
+    std::optional<Refusal> validate() const;
+
+    struct SaveResult {
+        enum class Status { Saved, Refused, Failed };
+        Status status = Status::Saved;
+        QString control;     // the refused field
+        QString message;     // empty when saved
+        int fieldsWritten = 0;
+        int fillsApplied = 0;
+        bool ok() const { return status == Status::Saved; }
+    };
+    // Checks every edited field, then rewrites the file: fills in table order, the
+    // edited fields in table order, then the after-fields step. backup keeps the file's
+    // previous bytes as "<name>.bak".
+    SaveResult save(bool backup);
+
+    // Whether any field's text differs from what the file holds now.
+    bool differsFromFile();
+
+private:
+    struct State {
+        QList<qint64> offsets;
+        QString loadedText;
+        QByteArray loadedBytes; // empty when the file did not hold the field
+        QString text;
+    };
+    void runFileAccessStep();
+
+    FieldTable table_;
+    QString fileName_;
+    QHash<QString, State> state_;
+    QSet<QString> armed_;
+};
