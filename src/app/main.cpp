@@ -1,22 +1,37 @@
+#include "cli/commandline.h"
 #include "launcher/registry.h"
 #include "toolkit/windows.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    const QByteArray qpa = qgetenv("QT_QPA_PLATFORM");
-    if (qpa.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("quillbyte: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "It is a desktop program: start it from a graphical session, or under a virtual\n"
-                   "X server with:  xvfb-run -a ./build/quillbyte\n",
-                   stderr);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const cli::Mode mode = cli::modeOf(arguments);
+    QTextStream err(stderr);
+
+    if (mode == cli::Mode::Command) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("quillbyte"));
+        QTextStream out(stdout);
+        return cli::run(QCoreApplication::arguments(), out, err);
+    }
+    if (!cli::hasDisplay()) {
+        err << cli::noDisplayMessage();
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbyte"));
     registry::install();
-    windows::showLauncher();
+    if (mode == cli::Mode::Open) {
+        if (const int status = cli::open(QCoreApplication::arguments(), err); status != cli::kOk)
+            return status;
+    } else {
+        windows::showLauncher();
+    }
     return app.exec();
 }

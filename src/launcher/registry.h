@@ -1,9 +1,14 @@
-// Every window the program can open, by designer name. The launcher's menu, the
-// editors' return paths and the tests create windows only through here.
+// Every window the program can open, by designer name, and every file editor the command
+// line knows. The launcher's menu, the editors' return paths, the command line and the
+// tests create windows and field tables only through here.
 #pragma once
 
+#include "core/fieldtable.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -15,5 +20,20 @@ bool has(const QString& name);
 QStringList names();
 // Makes windows::open() use this registry.
 void install();
+
+// An editor of one kind of file, as the command line lists it.
+struct FileEditor {
+    QString id;        // short and stable: "chrono-trigger"
+    QString game;      // "Chrono Trigger"
+    QString console;   // "Super Nintendo"
+    QString window;    // the window "quillbyte open" shows
+    QString fileKinds; // the Open dialog's patterns: "*.zs*"
+    // Every field and arming command the editor's windows have on that file, with ids.
+    std::function<FieldTable()> fields;
+};
+
+// Grouped by console.
+const QList<FileEditor>& fileEditors();
+const FileEditor* findFileEditor(const QString& id);
 
 } // namespace registry

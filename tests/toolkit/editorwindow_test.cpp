@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -543,6 +544,30 @@ private slots:
         QCOMPARE(rowOf(QStringLiteral("Label9")), 2);
         QCOMPARE(rowOf(QStringLiteral("Text2")), 3);
         QVERIFY(!w->control(QStringLiteral("Text9"))->isEnabled());
+    }
+
+    // Dropping a file loads it as Load would; anything but a local file is refused.
+    void droppingAFileLoadsIt()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(testDescription(Layout::Button)));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("5"));
+        QMimeData remote;
+        remote.setUrls({QUrl(QStringLiteral("https://example.org/game.tst"))});
+        QDragEnterEvent refused(QPoint(1, 1), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData local;
+        local.setUrls({QUrl::fromLocalFile(f_.file)});
+        QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &local, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &local, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &drop);
+        QCOMPARE(w->fileName(), f_.file);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
+        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("Blue"));
+        QVERIFY(f_.platform().opens.isEmpty());
     }
 
     void controlsCarryTheirDesignerNames()

@@ -94,7 +94,8 @@ EditorDescription pokemonDescription()
                                  "\r\n");
 
     s.fields = {
-        {QStringLiteral("Combo1"), QString(), {0x30F7}, codec::nameTable(pokemonSpecies())},
+        {QStringLiteral("Combo1"), QString(), {0x30F7}, codec::nameTable(pokemonSpecies()), std::nullopt, 0, {},
+         QStringLiteral("species")},
         {QStringLiteral("Text1"), QStringLiteral("Level"), {0x3112}, codec::byte(), 99, 0, QStringLiteral("Label1")},
         {QStringLiteral("Text3"), QStringLiteral("Coins"), {0x36C3}, codec::packedDecimal(2), 9999, 0, QStringLiteral("Label3")},
         // Play time: read from the first copy, written to both, 0x2000 bytes apart.

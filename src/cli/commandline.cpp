@@ -1,0 +1,474 @@
+#include "cli/commandline.h"
+
+#include "core/fieldids.h"
+#include "core/session.h"
+#include "launcher/registry.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/windows.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QWidget>
+
+namespace cli {
+namespace {
+
+const QStringList kCommands = {QStringLiteral("list"), QStringLiteral("fields"), QStringLiteral("show"),
+                               QStringLiteral("set"), QStringLiteral("open"), QStringLiteral("help")};
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage: quillbyte [COMMAND ...]\n"
+        "Without a command, quillbyte starts its launcher window.\n"
+        "\n"
+        "Commands:\n"
+        "  list [--json]                      every file editor: id, console, game, file kinds\n"
+        "  fields GAME [--json]               each field's id, kind, range, offsets and label,\n"
+        "                                     and each arming command (for --arm)\n"
+        "  show GAME FILE [--json]            every value as the editor's window shows it\n"
+        "  set GAME FILE ID=VALUE... [--arm COMMAND]... [--backup]\n"
+        "                                     checks every value, then writes them as the window's\n"
+        "                                     Save does; --arm applies an arming command's fill,\n"
+        "                                     --backup keeps the previous file as FILE.bak\n"
+        "  open GAME [FILE]                   opens the editor's window, on FILE if given\n"
+        "\n"
+        "Values are given as the window shows them: a number, a name from a list, 1 or 0 for a\n"
+        "check box.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help       this text\n"
+        "  -v, --version    the version\n"
+        "\n"
+        "Exit status: 0 done; 1 wrong usage; 2 a value was refused and nothing was written;\n"
+        "3 the file could not be read or written and is unchanged.\n"
+        "\n"
+        "Examples:\n"
+        "  quillbyte show chrono-trigger ~/zsnes/ct.zst --json > before.json\n"
+        "  quillbyte set chrono-trigger ~/zsnes/ct.zst money=65535 chrono.hp=999 --backup\n");
+}
+
+QString version()
+{
+    return QStringLiteral("quillbyte %1").arg(QStringLiteral("1.23"));
+}
+
+// Columns padded to their widest cell; the last column is not padded.
+void printTable(QTextStream& out, const QList<QStringList>& rows)
+{
+    QList<int> widths;
+    for (const QStringList& row : rows)
+        for (int i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.append(0);
+            widths[i] = qMax(widths[i], int(row[i].size()));
+        }
+    for (const QStringList& row : rows) {
+        QString line;
+        for (int i = 0; i < row.size(); ++i)
+            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
+        out << line.trimmed() << '\n';
+    }
+}
+
+QString offsetsText(const QList<qint64>& offsets)
+{
+    QStringList parts;
+    for (qint64 o : offsets)
+        parts << QStringLiteral("0x%1").arg(QString::number(o, 16).toUpper());
+    return parts.join(u',');
+}
+
+QString rangeText(const FieldRow& f)
+{
+    switch (f.codec.control) {
+    case ControlKind::Number: {
+        QString range = QStringLiteral("%1..%2").arg(QString::number(f.codec.lo), QString::number(f.codec.hi));
+        if (f.max && *f.max < f.codec.hi)
+            range += QStringLiteral(" (typing limit %1)").arg(QString::number(*f.max));
+        return range;
+    }
+    case ControlKind::ListCombo:
+    case ControlKind::EditableCombo: return QStringLiteral("%1 names").arg(QString::number(f.codec.choices.size()));
+    case ControlKind::Check: return QStringLiteral("0/1");
+    case ControlKind::Text: return QString();
+    }
+    return {};
+}
+
+QJsonObject fieldJson(const FieldRow& f)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("id"), f.id);
+    o.insert(QStringLiteral("label"), f.label);
+    o.insert(QStringLiteral("control"), f.control);
+    o.insert(QStringLiteral("kind"), codec::kindName(f.codec.control));
+    QJsonArray offsets;
+    for (qint64 off : f.offsets)
+        offsets.append(off);
+    o.insert(QStringLiteral("offsets"), offsets);
+    o.insert(QStringLiteral("width"), f.codec.width);
+    if (f.codec.control == ControlKind::Number) {
+        o.insert(QStringLiteral("min"), f.codec.lo);
+        o.insert(QStringLiteral("max"), f.codec.hi);
+        if (f.max)
+            o.insert(QStringLiteral("typingLimit"), *f.max);
+    }
+    if (!f.codec.choices.isEmpty())
+        o.insert(QStringLiteral("names"), QJsonArray::fromStringList(f.codec.choices));
+    return o;
+}
+
+// A parsed command line: the command, its positional arguments and its options.
+struct Invocation {
+    QString command;
+    QStringList args;
+    bool json = false;
+    bool backup = false;
+    QStringList arm;
+};
+
+class Runner {
+public:
+    Runner(QTextStream& out, QTextStream& err)
+        : out_(out)
+        , err_(err)
+    {
+    }
+
+    int usageError(const QString& message)
+    {
+        err_ << "quillbyte: " << message << "\n" << "Try 'quillbyte --help'.\n";
+        return kUsage;
+    }
+
+    const registry::FileEditor* editor(const QString& id)
+    {
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        if (!e)
+            usageError(QStringLiteral("there is no editor \"%1\"; 'quillbyte list' shows them all").arg(id));
+        return e;
+    }
+
+    int list(const Invocation& inv)
+    {
+        if (inv.json) {
+            QJsonArray all;
+            for (const registry::FileEditor& e : registry::fileEditors()) {
+                QJsonObject o;
+                o.insert(QStringLiteral("id"), e.id);
+                o.insert(QStringLiteral("game"), e.game);
+                o.insert(QStringLiteral("console"), e.console);
+                o.insert(QStringLiteral("fileKinds"), e.fileKinds);
+                all.append(o);
+            }
+            out_ << QJsonDocument(all).toJson();
+            return kOk;
+        }
+        QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("CONSOLE"), QStringLiteral("GAME"), QStringLiteral("FILES")}};
+        for (const registry::FileEditor& e : registry::fileEditors())
+            rows.append({e.id, e.console, e.game, e.fileKinds});
+        printTable(out_, rows);
+        return kOk;
+    }
+
+    int fields(const Invocation& inv)
+    {
+        if (inv.args.size() != 1)
+            return usageError(QStringLiteral("'fields' takes one GAME"));
+        const registry::FileEditor* e = editor(inv.args[0]);
+        if (!e)
+            return kUsage;
+        const FieldTable table = e->fields();
+        if (inv.json) {
+            QJsonArray fields;
+            for (const FieldRow& f : table.fields)
+                fields.append(fieldJson(f));
+            QJsonArray commands;
+            for (const ArmingRow& a : table.arming)
+                commands.append(QJsonObject{{QStringLiteral("id"), a.id}, {QStringLiteral("caption"), a.caption}});
+            QJsonObject o;
+            o.insert(QStringLiteral("game"), e->id);
+            o.insert(QStringLiteral("fields"), fields);
+            o.insert(QStringLiteral("commands"), commands);
+            out_ << QJsonDocument(o).toJson();
+            return kOk;
+        }
+        QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("KIND"), QStringLiteral("RANGE"),
+                                    QStringLiteral("OFFSETS"), QStringLiteral("LABEL")}};
+        for (const FieldRow& f : table.fields)
+            rows.append({f.id, codec::kindName(f.codec.control), rangeText(f), offsetsText(f.offsets), f.label});
+        printTable(out_, rows);
+        if (!table.arming.isEmpty()) {
+            out_ << "\n";
+            QList<QStringList> commands = {{QStringLiteral("COMMAND (--arm)"), QStringLiteral("CAPTION")}};
+            for (const ArmingRow& a : table.arming)
+                commands.append({a.id, a.caption});
+            printTable(out_, commands);
+        }
+        return kOk;
+    }
+
+    // Reads FILE into a session of the editor's fields; nothing on failure.
+    std::unique_ptr<EditSession> load(const registry::FileEditor& e, const QString& file, int* status)
+    {
+        auto session = std::make_unique<EditSession>(e.fields());
+        session->setFileName(file);
+        const EditSession::LoadResult r = session->load();
+        if (!r.ok()) {
+            err_ << "quillbyte: " << r.error << "\n";
+            *status = kFileError;
+            return nullptr;
+        }
+        if (r.shortFile)
+            err_ << "quillbyte: warning: " << session->shortFileMessage(r) << "\n";
+        return session;
+    }
+
+    int show(const Invocation& inv)
+    {
+        if (inv.args.size() != 2)
+            return usageError(QStringLiteral("'show' takes GAME and FILE"));
+        const registry::FileEditor* e = editor(inv.args[0]);
+        if (!e)
+            return kUsage;
+        int status = kOk;
+        const std::unique_ptr<EditSession> session = load(*e, inv.args[1], &status);
+        if (!session)
+            return status;
+        const FieldTable& table = session->table();
+        if (inv.json) {
+            QJsonObject values;
+            for (const FieldRow& f : table.fields)
+                values.insert(f.id, session->holds(f.control) ? QJsonValue(session->text(f.control)) : QJsonValue());
+            QJsonObject o;
+            o.insert(QStringLiteral("game"), e->id);
+            o.insert(QStringLiteral("file"), QDir::toNativeSeparators(inv.args[1]));
+            o.insert(QStringLiteral("fields"), values);
+            out_ << QJsonDocument(o).toJson();
+            return kOk;
+        }
+        QList<QStringList> rows;
+        for (const FieldRow& f : table.fields)
+            rows.append({f.id, session->holds(f.control) ? session->text(f.control) : QStringLiteral("(not in file)"), f.label});
+        printTable(out_, rows);
+        return kOk;
+    }
+
+    int set(const Invocation& inv)
+    {
+        if (inv.args.size() < 2)
+            return usageError(QStringLiteral("'set' takes GAME, FILE and at least one ID=VALUE or --arm COMMAND"));
+        if (inv.args.size() == 2 && inv.arm.isEmpty())
+            return usageError(QStringLiteral("'set' needs at least one ID=VALUE or --arm COMMAND"));
+        const registry::FileEditor* e = editor(inv.args[0]);
+        if (!e)
+            return kUsage;
+        const QString file = inv.args[1];
+        const FieldTable table = e->fields();
+
+        // Every assignment and command is checked against the table before the file is read.
+        QList<QPair<const FieldRow*, QString>> assignments;
+        for (qsizetype i = 2; i < inv.args.size(); ++i) {
+            const QString& a = inv.args[i];
+            const qsizetype eq = a.indexOf(u'=');
+            if (eq <= 0)
+                return usageError(QStringLiteral("\"%1\" is not ID=VALUE").arg(a));
+            const QString id = a.left(eq);
+            const FieldRow* f = fieldids::findField(table, id);
+            if (!f)
+                return refuse(QStringLiteral("%1 has no field \"%2\"; 'quillbyte fields %1' lists them").arg(e->id, id), file);
+            for (const auto& earlier : assignments)
+                if (earlier.first == f)
+                    return refuse(QStringLiteral("\"%1\" is given twice").arg(id), file);
+            assignments.append({f, a.mid(eq + 1)});
+        }
+        QList<const ArmingRow*> commands;
+        for (const QString& id : inv.arm) {
+            const ArmingRow* a = fieldids::findArming(table, id);
+            if (!a)
+                return refuse(QStringLiteral("%1 has no arming command \"%2\"; 'quillbyte fields %1' lists them").arg(e->id, id), file);
+            commands.append(a);
+        }
+
+        int status = kOk;
+        const std::unique_ptr<EditSession> session = load(*e, file, &status);
+        if (!session)
+            return status;
+        for (const auto& [f, value] : assignments) {
+            // A list takes one of its names (or the text it shows now, unknown codes included).
+            const bool isList = f->codec.control == ControlKind::ListCombo || f->codec.control == ControlKind::EditableCombo;
+            if (isList && !f->codec.choices.contains(value) && value != session->text(f->control))
+                return refuse(QStringLiteral("\"%1\" is not a name in the list of %2 ('quillbyte fields %3 --json' "
+                                             "lists the names)")
+                                  .arg(value, f->id, e->id),
+                              file);
+            session->setText(f->control, value);
+        }
+        for (const ArmingRow* a : commands)
+            session->setArmed(a->control, true);
+
+        const EditSession::SaveResult result = session->save(inv.backup);
+        if (result.status == EditSession::SaveResult::Status::Refused) {
+            err_ << "quillbyte: " << result.message << "\n";
+            return kRefused;
+        }
+        if (!result.ok()) {
+            err_ << "quillbyte: " << result.message << "\n";
+            return kFileError;
+        }
+        out_ << QStringLiteral("Saved \"%1\": %2 field(s) changed, %3 fill(s) applied%4.")
+                    .arg(QDir::toNativeSeparators(file), QString::number(result.fieldsWritten),
+                         QString::number(result.fillsApplied),
+                         inv.backup ? QStringLiteral("; the previous file is kept as \"%1.bak\"").arg(QDir::toNativeSeparators(file))
+                                    : QString())
+             << "\n";
+        return kOk;
+    }
+
+private:
+    int refuse(const QString& why, const QString& file)
+    {
+        err_ << "quillbyte: " << why << ". Nothing was written to \"" << QDir::toNativeSeparators(file) << "\".\n";
+        return kRefused;
+    }
+
+    QTextStream& out_;
+    QTextStream& err_;
+};
+
+// Parses arguments[1...]; on a usage error returns nothing after saying why.
+std::optional<Invocation> parse(const QStringList& arguments, QTextStream& out, QTextStream& err, int* status)
+{
+    QCommandLineParser p;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption backup(QStringLiteral("backup"));
+    const QCommandLineOption arm(QStringLiteral("arm"), QString(), QStringLiteral("command"));
+    p.addOptions({help, versionOption, json, backup, arm});
+    if (!p.parse(arguments)) {
+        err << "quillbyte: " << p.errorText() << "\nTry 'quillbyte --help'.\n";
+        *status = kUsage;
+        return std::nullopt;
+    }
+    if (p.isSet(help)) {
+        out << usage();
+        *status = kOk;
+        return std::nullopt;
+    }
+    if (p.isSet(versionOption)) {
+        out << version() << "\n";
+        *status = kOk;
+        return std::nullopt;
+    }
+    Invocation inv;
+    QStringList positional = p.positionalArguments();
+    inv.command = positional.value(0);
+    inv.args = positional.mid(1);
+    inv.json = p.isSet(json);
+    inv.backup = p.isSet(backup);
+    inv.arm = p.values(arm);
+    const auto refuseOption = [&](bool given, const char* option, const QStringList& commands) {
+        if (given && !commands.contains(inv.command)) {
+            err << "quillbyte: --" << option << " is not an option of '" << inv.command << "'\nTry 'quillbyte --help'.\n";
+            *status = kUsage;
+            return true;
+        }
+        return false;
+    };
+    if (refuseOption(inv.json, "json", {QStringLiteral("list"), QStringLiteral("fields"), QStringLiteral("show")})
+        || refuseOption(inv.backup, "backup", {QStringLiteral("set")})
+        || refuseOption(!inv.arm.isEmpty(), "arm", {QStringLiteral("set")}))
+        return std::nullopt;
+    return inv;
+}
+
+} // namespace
+
+Mode modeOf(const QStringList& arguments)
+{
+    const QString first = arguments.value(1);
+    if (first == u"open")
+        return Mode::Open;
+    if (kCommands.contains(first) || first == u"-h" || first == u"--help" || first == u"-v" || first == u"--version")
+        return Mode::Command;
+    if (first.isEmpty() || first.startsWith(u'-'))
+        return Mode::Launcher;
+    return Mode::Command; // an unknown command is reported as one
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    int status = kOk;
+    const std::optional<Invocation> inv = parse(arguments, out, err, &status);
+    if (!inv)
+        return status;
+    Runner runner(out, err);
+    if (inv->command == u"list")
+        return inv->args.isEmpty() ? runner.list(*inv) : runner.usageError(QStringLiteral("'list' takes no argument"));
+    if (inv->command == u"fields")
+        return runner.fields(*inv);
+    if (inv->command == u"show")
+        return runner.show(*inv);
+    if (inv->command == u"set")
+        return runner.set(*inv);
+    if (inv->command == u"help") {
+        out << usage();
+        return kOk;
+    }
+    if (inv->command == u"open")
+        return runner.usageError(QStringLiteral("'open' shows a window; run it as 'quillbyte open GAME [FILE]'"));
+    return runner.usageError(QStringLiteral("there is no command \"%1\"").arg(inv->command));
+}
+
+int open(const QStringList& arguments, QTextStream& err)
+{
+    int status = kOk;
+    const std::optional<Invocation> inv = parse(arguments, err, err, &status);
+    if (!inv)
+        return status;
+    Runner runner(err, err);
+    if (inv->args.isEmpty() || inv->args.size() > 2)
+        return runner.usageError(QStringLiteral("'open' takes GAME and, if you like, FILE"));
+    const registry::FileEditor* e = runner.editor(inv->args[0]);
+    if (!e)
+        return kUsage;
+    QWidget* window = windows::open(e->window);
+    if (!window) {
+        err << "quillbyte: the window of " << e->id << " cannot be opened\n";
+        return kUsage;
+    }
+    if (inv->args.size() == 2) {
+        auto* editor = qobject_cast<EditorWindow*>(window);
+        if (!editor) {
+            err << "quillbyte: " << e->game << " always edits its own file; FILE is not used\n";
+            return kOk;
+        }
+        editor->openFile(inv->args[1]);
+    }
+    return kOk;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString noDisplayMessage()
+{
+    return QStringLiteral("quillbyte: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                          "It is a desktop program: start it from your desktop session (its menu entry, or a\n"
+                          "terminal inside that session). The command line (quillbyte list, fields, show,\n"
+                          "set) works without a display; see quillbyte --help. For automated use only, a\n"
+                          "virtual X server works too: xvfb-run -a quillbyte\n");
+}
+
+} // namespace cli

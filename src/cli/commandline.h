@@ -1,0 +1,43 @@
+// The command line: the same editing session as the windows, without any widget.
+//   quillbyte list                        every file editor
+//   quillbyte fields GAME                 its fields and arming commands
+//   quillbyte show GAME FILE [--json]     every value as the window shows it
+//   quillbyte set GAME FILE ID=VALUE... [--arm COMMAND]... [--backup]
+//   quillbyte open GAME [FILE]            the editor's window, on FILE if given
+// Data goes to standard output, messages to standard error.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace cli {
+
+// Exit statuses.
+constexpr int kOk = 0;
+constexpr int kUsage = 1;     // unknown command, editor or option; missing argument
+constexpr int kRefused = 2;   // a value or field that cannot be set: nothing was written
+constexpr int kFileError = 3; // the file could not be read or written: it is unchanged
+
+enum class Mode {
+    Launcher, // no subcommand: the launcher window
+    Open,     // "open": a window, so a display is needed
+    Command,  // everything else runs without widgets
+};
+// What the program's arguments (arguments[0] being the program) ask for. An argument
+// that starts with "-" and is no option of ours is left to Qt (-platform, -style, ...).
+Mode modeOf(const QStringList& arguments);
+
+// Runs a Command-mode command line; returns the exit status.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// "open": shows the editor's window (and loads FILE into it). Needs a QApplication with the
+// window registry installed. Returns kOk when a window is showing.
+int open(const QStringList& arguments, QTextStream& err);
+
+// Whether a window can be shown here, and what to say when it cannot.
+bool hasDisplay();
+QString noDisplayMessage();
+
+} // namespace cli

@@ -1,0 +1,300 @@
+// The command line in-process, over every registered file editor: show and set round trip,
+// setting one field changes only its bytes, refusals and failed writes leave the file as
+// it was, and usage errors say what is wrong.
+#include "cli/commandline.h"
+#include "core/savefile.h"
+#include "core/settings.h"
+#include "launcher/registry.h"
+#include "support/files.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+#include <cerrno>
+
+namespace {
+
+struct Result {
+    int status;
+    QString out;
+    QString err;
+};
+
+Result run(QStringList args)
+{
+    args.prepend(QStringLiteral("quillbyte"));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = cli::run(args, o, e);
+    o.flush();
+    e.flush();
+    return {status, out, err};
+}
+
+// A file name the editor's Open dialog would offer: "*.zs*" gives "save.zs0".
+QString sampleName(const registry::FileEditor& e)
+{
+    QString pattern = e.fileKinds.section(u';', 0, 0);
+    if (!pattern.contains(u'*'))
+        return pattern;
+    pattern.replace(0, 1, QStringLiteral("save"));
+    return pattern.replace(u'*', u'0');
+}
+
+qint64 bytesNeeded(const FieldTable& t)
+{
+    qint64 end = 0;
+    for (const FieldRow& f : t.fields)
+        for (qint64 o : f.offsets)
+            end = qMax(end, o + f.codec.width);
+    return end;
+}
+
+// A value the field can hold that differs from shown, or nothing for free text.
+std::optional<QString> otherValue(const FieldRow& f, const QString& shown)
+{
+    switch (f.codec.control) {
+    case ControlKind::Number: {
+        const QString lo = QString::number(f.codec.lo);
+        return shown != lo ? lo : QString::number(f.codec.lo + 1);
+    }
+    case ControlKind::ListCombo:
+    case ControlKind::EditableCombo:
+        return f.codec.choices.value(0) != shown ? f.codec.choices.value(0) : f.codec.choices.value(1);
+    case ControlKind::Check: return shown == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    case ControlKind::Text: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    QString fileFor(const registry::FileEditor& e, QByteArray* bytes)
+    {
+        *bytes = fixtures::patterned(bytesNeeded(e.fields()) + 16);
+        return fixtures::writeFile(*dir_, sampleName(e), *bytes);
+    }
+
+    QJsonObject shown(const QString& id, const QString& file)
+    {
+        const Result r = run({QStringLiteral("show"), id, file, QStringLiteral("--json")});
+        if (r.status != cli::kOk)
+            qWarning("%s", qPrintable(r.err));
+        return QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("fields")).toObject();
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        settings::setFolderForTesting(dir_->path());
+    }
+    void cleanup()
+    {
+        savefile::testing::injectFault(savefile::testing::Fault::None, 0);
+        settings::setFolderForTesting({});
+    }
+
+    void editors_data()
+    {
+        QTest::addColumn<QString>("id");
+        for (const registry::FileEditor& e : registry::fileEditors())
+            QTest::newRow(qPrintable(e.id)) << e.id;
+    }
+
+    void everyEditorHasUniqueReadableIds_data() { editors_data(); }
+    void everyEditorHasUniqueReadableIds()
+    {
+        QFETCH(QString, id);
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        QVERIFY(e && registry::has(e->window));
+        const QRegularExpression readable(QStringLiteral("^[a-z0-9]+([.-][a-z0-9]+)*$"));
+        QSet<QString> seen;
+        const FieldTable t = e->fields();
+        QVERIFY(!t.fields.isEmpty());
+        for (const FieldRow& f : t.fields) {
+            QVERIFY2(readable.match(f.id).hasMatch(), qPrintable(f.id));
+            QVERIFY2(!seen.contains(f.id), qPrintable(f.id));
+            seen.insert(f.id);
+        }
+        for (const ArmingRow& a : t.arming)
+            QVERIFY2(readable.match(a.id).hasMatch(), qPrintable(a.id));
+    }
+
+    void showThenSetTheShownValuesLeavesTheFileIdentical_data() { editors_data(); }
+    void showThenSetTheShownValuesLeavesTheFileIdentical()
+    {
+        QFETCH(QString, id);
+        QByteArray original;
+        const QString file = fileFor(*registry::findFileEditor(id), &original);
+        const QJsonObject values = shown(id, file);
+        QVERIFY(!values.isEmpty());
+        QStringList args = {QStringLiteral("set"), id, file};
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            QVERIFY2(it.value().isString(), qPrintable(it.key()));
+            args << it.key() + u'=' + it.value().toString();
+        }
+        const Result r = run(args);
+        QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
+        QCOMPARE(fixtures::readFile(file), original);
+    }
+
+    // Every field in turn: only its bytes change, and show reads the new value back.
+    void settingOneFieldChangesOnlyItsBytes_data() { editors_data(); }
+    void settingOneFieldChangesOnlyItsBytes()
+    {
+        QFETCH(QString, id);
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        QByteArray original;
+        const QString file = fileFor(*e, &original);
+        const QJsonObject before = shown(id, file);
+        int checked = 0;
+        for (const FieldRow& f : e->fields().fields) {
+            const std::optional<QString> value = otherValue(f, before.value(f.id).toString());
+            if (!value)
+                continue;
+            fixtures::writeFile(*dir_, sampleName(*e), original);
+            const Result r = run({QStringLiteral("set"), id, file, f.id + u'=' + *value});
+            QVERIFY2(r.status == cli::kOk, qPrintable(f.id + u' ' + r.err));
+            const QByteArray after = fixtures::readFile(file);
+            QCOMPARE(after.size(), original.size());
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                if (after[i] == original[i])
+                    continue;
+                const bool inField = std::any_of(f.offsets.begin(), f.offsets.end(),
+                                                 [&](qint64 o) { return i >= o && i < o + f.codec.width; });
+                QVERIFY2(inField, qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
+            }
+            QCOMPARE(shown(id, file).value(f.id).toString(), *value);
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+    }
+
+    void aRefusedValueWritesNothing_data() { editors_data(); }
+    void aRefusedValueWritesNothing()
+    {
+        QFETCH(QString, id);
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        QByteArray original;
+        const QString file = fileFor(*e, &original);
+        const FieldTable t = e->fields();
+        const auto number = std::find_if(t.fields.begin(), t.fields.end(),
+                                         [](const FieldRow& f) { return f.codec.control == ControlKind::Number; });
+        QVERIFY(number != t.fields.end());
+        QStringList args = {QStringLiteral("set"), id, file, number->id + u'=' + QString::number(number->codec.hi + 1)};
+        if (!t.arming.isEmpty())
+            args << QStringLiteral("--arm") << t.arming.first().id;
+        const Result r = run(args);
+        QCOMPARE(r.status, cli::kRefused);
+        QVERIFY2(r.err.contains(number->label.isEmpty() ? number->control : number->label), qPrintable(r.err));
+        QVERIFY(r.err.contains(QStringLiteral("Nothing was written")));
+        QCOMPARE(fixtures::readFile(file), original);
+    }
+
+    void aFailedWriteLeavesTheFileAsItWas_data() { editors_data(); }
+    void aFailedWriteLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, id);
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        QByteArray original;
+        const QString file = fileFor(*e, &original);
+        const FieldRow f = e->fields().fields.first();
+        savefile::testing::injectFault(savefile::testing::Fault::Write, ENOSPC);
+        const Result r = run({QStringLiteral("set"), id, file, f.id + u'=' + otherValue(f, QString()).value_or(QStringLiteral("1")),
+                              QStringLiteral("--backup")});
+        QCOMPARE(r.status, cli::kFileError);
+        QVERIFY2(r.err.contains(file), qPrintable(r.err));
+        QCOMPARE(fixtures::readFile(file), original);
+    }
+
+    void armingAppliesTheFill()
+    {
+        QByteArray original;
+        const QString file = fileFor(*registry::findFileEditor(QStringLiteral("chrono-trigger")), &original);
+        const Result r = run({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file, QStringLiteral("--arm"),
+                              QStringLiteral("all-magic"), QStringLiteral("--backup")});
+        QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("1 fill(s)")));
+        const QByteArray after = fixtures::readFile(file);
+        QCOMPARE(after.mid(0x344A, 7), QByteArray(7, char(0xFF)));
+        QCOMPARE(after.left(0x344A), original.left(0x344A));
+        QCOMPARE(fixtures::readFile(file + QStringLiteral(".bak")), original);
+    }
+
+    void mistakesAreUsageErrorsOrRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        const QString file = QStringLiteral("FILE");
+        QTest::newRow("no such command") << QStringList{"frobnicate"} << cli::kUsage << "no command \"frobnicate\"";
+        QTest::newRow("no such editor") << QStringList{"show", "zelda-9", file} << cli::kUsage << "no editor \"zelda-9\"";
+        QTest::newRow("show without file") << QStringList{"show", "chrono-trigger"} << cli::kUsage << "GAME and FILE";
+        QTest::newRow("set without values") << QStringList{"set", "chrono-trigger", file} << cli::kUsage << "at least one";
+        QTest::newRow("not an assignment") << QStringList{"set", "chrono-trigger", file, "money"} << cli::kUsage << "ID=VALUE";
+        QTest::newRow("unknown option") << QStringList{"list", "--colour"} << cli::kUsage << "colour";
+        QTest::newRow("option of another command") << QStringList{"show", "chrono-trigger", file, "--backup"} << cli::kUsage << "--backup";
+        QTest::newRow("no such field") << QStringList{"set", "chrono-trigger", file, "gil=5"} << cli::kRefused << "no field \"gil\"";
+        QTest::newRow("field twice") << QStringList{"set", "chrono-trigger", file, "money=5", "money=6"} << cli::kRefused << "twice";
+        QTest::newRow("no such command to arm") << QStringList{"set", "chrono-trigger", file, "--arm", "all-items"} << cli::kRefused
+                                               << "no arming command \"all-items\"";
+        QTest::newRow("a name not in the list") << QStringList{"set", "pokemon", file, "species=Pikachuu"} << cli::kRefused
+                                               << "not a name in the list";
+        QTest::newRow("missing file") << QStringList{"show", "chrono-trigger", "/nonexistent/x.zst"} << cli::kFileError
+                                      << "does not exist";
+    }
+    void mistakesAreUsageErrorsOrRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QByteArray original;
+        const QString file = fileFor(*registry::findFileEditor(QStringLiteral("pokemon")), &original);
+        args.replaceInStrings(QStringLiteral("FILE"), file);
+        const Result r = run(args);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(fixtures::readFile(file), original);
+    }
+
+    void helpAndVersionGoToStandardOutput()
+    {
+        Result r = run({QStringLiteral("--help")});
+        QCOMPARE(r.status, cli::kOk);
+        QVERIFY(r.out.contains(QStringLiteral("Exit status")));
+        r = run({QStringLiteral("--version")});
+        QCOMPARE(r.out.trimmed(), QStringLiteral("quillbyte 1.23"));
+    }
+
+    void modeFollowsTheFirstArgument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("nothing") << QStringList{} << int(cli::Mode::Launcher);
+        QTest::newRow("a Qt option") << QStringList{"-platform", "offscreen"} << int(cli::Mode::Launcher);
+        QTest::newRow("open") << QStringList{"open", "pokemon"} << int(cli::Mode::Open);
+        QTest::newRow("show") << QStringList{"show"} << int(cli::Mode::Command);
+        QTest::newRow("help") << QStringList{"--help"} << int(cli::Mode::Command);
+        QTest::newRow("unknown word") << QStringList{"frobnicate"} << int(cli::Mode::Command);
+    }
+    void modeFollowsTheFirstArgument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, mode);
+        args.prepend(QStringLiteral("quillbyte"));
+        QCOMPARE(int(cli::modeOf(args)), mode);
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "commandline_test.moc"

@@ -1,0 +1,250 @@
+// The editing session without any window: what it shows, which fields it writes, and how
+// it refuses or fails without touching the file.
+#include "core/bytes.h"
+#include "core/savefile.h"
+#include "core/session.h"
+#include "support/files.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+namespace {
+
+std::shared_ptr<const NameTable> colours()
+{
+    static auto t = std::make_shared<const NameTable>(NameTable{{{0, "Red"}, {1, "Green"}, {5, "Blue"}}, QStringLiteral("???"), 1});
+    return t;
+}
+
+// Gold (word, typing limit 999), Level at 0x20 and its copy 0x30, a colour list, a check
+// box, and two boxes on the same byte (Flags and Bits at 0x24).
+FieldTable table()
+{
+    FieldTable t;
+    t.fields = {
+        {QStringLiteral("Text1"), QStringLiteral("Gold"), {0x10}, codec::unsignedWord(), 999},
+        {QStringLiteral("Text2"), QStringLiteral("Level"), {0x20, 0x30}, codec::byte(), 99},
+        {QStringLiteral("Combo1"), QStringLiteral("Colour"), {0x22}, codec::nameTable(colours())},
+        {QStringLiteral("Check1"), QStringLiteral("Lamp"), {0x23}, codec::checkByte(0x80)},
+        {QStringLiteral("Text3"), QStringLiteral("Flags"), {0x24}, codec::byte()},
+        {QStringLiteral("Text4"), QStringLiteral("Bits"), {0x24}, codec::byte()},
+    };
+    t.arming = {{QStringLiteral("Command3"), QStringLiteral("Fill!"), [](QByteArray& image) { bytes::fill(image, 0x40, 0x43, 0xAA); }}};
+    return t;
+}
+
+QByteArray sample()
+{
+    QByteArray b = fixtures::patterned(0x50);
+    bytes::writeWord(b, 0x10, 60000); // above the typing limit
+    bytes::writeByte(b, 0x20, 42);
+    bytes::writeByte(b, 0x30, 43); // a copy that differs from the first place
+    bytes::writeByte(b, 0x22, 31); // no name for 31
+    bytes::writeByte(b, 0x23, 0x7F); // neither the checked byte nor 0
+    bytes::writeByte(b, 0x24, 9);
+    return b;
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+
+    EditSession opened()
+    {
+        EditSession s(table());
+        s.setFileName(file_);
+        const EditSession::LoadResult r = s.load();
+        if (!r.ok())
+            qFatal("load failed: %s", qPrintable(r.error));
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+    }
+    void cleanup() { savefile::testing::injectFault(savefile::testing::Fault::None, 0); }
+
+    void showsWhatTheFileHoldsAsStored()
+    {
+        EditSession s = opened();
+        QCOMPARE(s.text(QStringLiteral("Text1")), QStringLiteral("60000"));
+        QCOMPARE(s.text(QStringLiteral("Text2")), QStringLiteral("42"));
+        QCOMPARE(s.text(QStringLiteral("Combo1")), QStringLiteral("???"));
+        QCOMPARE(s.text(QStringLiteral("Check1")), QStringLiteral("0"));
+        QVERIFY(!s.anyChanged());
+    }
+
+    // Unknown codes, values above a typing limit, odd check bytes and differing copies all
+    // survive a save that changes nothing, and the file stays byte-identical.
+    void anUnchangedSaveIsByteIdentical()
+    {
+        EditSession s = opened();
+        const EditSession::SaveResult r = s.save(false);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.fieldsWritten, 0);
+        QCOMPARE(fixtures::readFile(file_), sample());
+    }
+
+    void writesOnlyTheEditedFieldToEachOfItsPlaces()
+    {
+        EditSession s = opened();
+        s.setText(QStringLiteral("Text2"), QStringLiteral("7"));
+        QVERIFY(s.isChanged(QStringLiteral("Text2")));
+        QVERIFY(!s.isChanged(QStringLiteral("Text1")));
+        QVERIFY(s.save(false).ok());
+        QByteArray expected = sample();
+        bytes::writeByte(expected, 0x20, 7);
+        bytes::writeByte(expected, 0x30, 7);
+        QCOMPARE(fixtures::readFile(file_), expected);
+        QVERIFY(!s.anyChanged());
+        QCOMPARE(s.loadedText(QStringLiteral("Text2")), QStringLiteral("7"));
+    }
+
+    // Two boxes on one byte: the one written last must not undo the other's edit.
+    void anEditSurvivesAnUntouchedFieldOnTheSameByte()
+    {
+        EditSession s = opened();
+        s.setText(QStringLiteral("Text3"), QStringLiteral("200"));
+        QVERIFY(s.save(false).ok());
+        QCOMPARE(quint8(fixtures::readFile(file_)[0x24]), quint8(200));
+    }
+
+    // Bytes another program changed since the load stay as it left them, fields included.
+    void untouchedFieldsKeepWhatAnotherProgramWrote()
+    {
+        EditSession s = opened();
+        QByteArray changed = sample();
+        bytes::writeWord(changed, 0x10, 555);
+        bytes::writeByte(changed, 0x05, 0x77);
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), changed);
+        s.setText(QStringLiteral("Text2"), QStringLiteral("1"));
+        QVERIFY(s.save(false).ok());
+        QByteArray expected = changed;
+        bytes::writeByte(expected, 0x20, 1);
+        bytes::writeByte(expected, 0x30, 1);
+        QCOMPARE(fixtures::readFile(file_), expected);
+    }
+
+    void fillsRunBeforeTheFieldsAndOnlyWhileArmed()
+    {
+        EditSession s = opened();
+        s.setArmed(QStringLiteral("Command3"), true);
+        QVERIFY(s.save(false).ok());
+        QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
+        s.setArmed(QStringLiteral("Command3"), false);
+        QVERIFY(s.save(false).ok());
+        QCOMPARE(fixtures::readFile(file_), sample());
+    }
+
+    void refusalsNameTheFieldAndWriteNothing_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("empty") << "Text2" << "" << "Level";
+        QTest::newRow("above a byte") << "Text2" << "256" << "Level";
+        QTest::newRow("above a word") << "Text1" << "65536" << "Gold";
+        QTest::newRow("negative unsigned") << "Text1" << "-1" << "Gold";
+        QTest::newRow("letters") << "Text3" << "1a" << "Flags";
+        QTest::newRow("check neither 1 nor 0") << "Check1" << "yes" << "Lamp";
+    }
+    void refusalsNameTheFieldAndWriteNothing()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        EditSession s = opened();
+        s.setArmed(QStringLiteral("Command3"), true);
+        s.setText(control, text);
+        const EditSession::SaveResult r = s.save(true);
+        QCOMPARE(r.status, EditSession::SaveResult::Status::Refused);
+        QCOMPARE(r.control, control);
+        QVERIFY2(r.message.contains(named) && r.message.contains(QStringLiteral("Nothing was written")), qPrintable(r.message));
+        QCOMPARE(fixtures::readFile(file_), sample());
+        QVERIFY(!QFile::exists(file_ + QStringLiteral(".bak")));
+    }
+
+    void aFailedWriteIsAFailureAndKeepsTheEdit()
+    {
+        EditSession s = opened();
+        s.setText(QStringLiteral("Text2"), QStringLiteral("3"));
+        savefile::testing::injectFault(savefile::testing::Fault::Commit, EIO);
+        const EditSession::SaveResult r = s.save(false);
+        QCOMPARE(r.status, EditSession::SaveResult::Status::Failed);
+        QVERIFY2(r.message.contains(file_), qPrintable(r.message));
+        QCOMPARE(fixtures::readFile(file_), sample());
+        QVERIFY(s.isChanged(QStringLiteral("Text2")));
+    }
+
+    void aFailedLoadLeavesEveryFieldEmpty()
+    {
+        EditSession s = opened();
+        s.setFileName(dir_->filePath(QStringLiteral("gone.tst")));
+        const EditSession::LoadResult r = s.load();
+        QVERIFY(!r.ok());
+        QVERIFY(r.error.contains(QStringLiteral("gone.tst")));
+        for (const FieldRow& f : s.table().fields) {
+            QCOMPARE(s.text(f.control), QString());
+            QVERIFY(!s.holds(f.control));
+        }
+        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("gone.tst"))));
+    }
+
+    void aShortFileHoldsWhatItHas()
+    {
+        file_ = fixtures::writeFile(*dir_, QStringLiteral("short.tst"), sample().left(0x22));
+        EditSession s(table());
+        s.setFileName(file_);
+        const EditSession::LoadResult r = s.load();
+        QVERIFY(r.ok());
+        QVERIFY(r.shortFile);
+        QCOMPARE(r.fileSize, 0x22);
+        QVERIFY(s.shortFileMessage(r).contains(QStringLiteral("short.tst")));
+        QVERIFY(s.holds(QStringLiteral("Text2")));
+        QVERIFY(!s.holds(QStringLiteral("Combo1")));
+        QVERIFY(s.save(false).ok());
+        QCOMPARE(fixtures::readFile(file_), sample().left(0x22));
+    }
+
+    void differsFromFileComparesWithWhatTheFileHoldsNow()
+    {
+        EditSession s = opened();
+        QVERIFY(!s.differsFromFile());
+        s.setText(QStringLiteral("Text2"), QStringLiteral("5"));
+        QVERIFY(s.differsFromFile());
+        s.revert();
+        QVERIFY(!s.differsFromFile());
+    }
+
+    void theFileAccessStepChoosesOffsets()
+    {
+        FieldTable t = table();
+        t.beforeFileAccess = [](EditSession& s) {
+            if (s.fileName().endsWith(QStringLiteral(".alt")))
+                s.setOffsets(QStringLiteral("Text2"), {0x21});
+        };
+        QByteArray b = sample();
+        bytes::writeByte(b, 0x21, 17);
+        const QString alt = fixtures::writeFile(*dir_, QStringLiteral("game.alt"), b);
+        EditSession s(t);
+        s.setFileName(alt);
+        QVERIFY(s.load().ok());
+        QCOMPARE(s.text(QStringLiteral("Text2")), QStringLiteral("17"));
+        s.setText(QStringLiteral("Text2"), QStringLiteral("18"));
+        QVERIFY(s.save(false).ok());
+        bytes::writeByte(b, 0x21, 18);
+        QCOMPARE(fixtures::readFile(alt), b);
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "session_test.moc"
