@@ -28,6 +28,22 @@ QStringList NameTable::names() const
     return out;
 }
 
+QString LetterTable::textOf(quint8 code) const
+{
+    for (const auto& [c, text] : entries)
+        if (c == code)
+            return text;
+    return unknownText;
+}
+
+bool LetterTable::knows(quint8 code) const
+{
+    for (const auto& entry : entries)
+        if (entry.first == code)
+            return true;
+    return false;
+}
+
 namespace codec {
 namespace {
 
@@ -209,6 +225,77 @@ Codec checkByte(quint8 setValue, quint8 clearValue)
             return std::nullopt;
         }
         return QByteArray(1, char(t == u"1" ? setValue : clearValue));
+    };
+    return c;
+}
+
+namespace {
+
+// The codes of a name: at each position the longest table text that matches, a space as
+// pad, any other character as pad or a refusal. keep[i] is set where the text shows
+// unknownText, so an edited name can keep the byte it read there.
+std::optional<QByteArray> encodeName(const LetterTable& table, int length, const QString& text, QByteArray* keep,
+                                     QString* why)
+{
+    QByteArray codes;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        int best = -1;
+        qsizetype bestLength = 0;
+        for (const auto& [code, shown] : table.entries)
+            if (shown.size() > bestLength && QStringView(text).mid(i).startsWith(shown)) {
+                best = code;
+                bestLength = shown.size();
+            }
+        const bool unknown = !table.unknownText.isEmpty() && QStringView(text).mid(i).startsWith(table.unknownText)
+            && table.unknownText.size() >= bestLength;
+        if (keep)
+            keep->append(char(unknown ? 1 : 0));
+        if (unknown && best < 0) {
+            codes.append(char(table.pad));
+            i += table.unknownText.size();
+        } else if (best >= 0) {
+            codes.append(char(best));
+            i += bestLength;
+        } else if (text[i] == u' ' || table.padUnknownCharacters) {
+            codes.append(char(table.pad));
+            i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        } else {
+            *why = QStringLiteral("the letter \"%1\" is not one the game can show").arg(text.mid(i, text[i].isHighSurrogate() ? 2 : 1));
+            return std::nullopt;
+        }
+    }
+    if (codes.size() > length) {
+        *why = QStringLiteral("\"%1\" is longer than the %2 letters the game keeps").arg(text.left(40), QString::number(length));
+        return std::nullopt;
+    }
+    codes.append(QByteArray(length - codes.size(), char(table.pad)));
+    return codes;
+}
+
+} // namespace
+
+Codec letters(std::shared_ptr<const LetterTable> table, int length)
+{
+    Codec c;
+    c.width = length;
+    c.control = ControlKind::Text;
+    c.show = [table](const QByteArray& b) {
+        QString out;
+        for (char byte : b)
+            out += table->textOf(quint8(byte));
+        return out;
+    };
+    c.store = [table, length](const QString& t, QString* why) { return encodeName(*table, length, t, nullptr, why); };
+    c.storeOver = [table, length](const QString& t, const QByteArray& stored, QString* why) -> std::optional<QByteArray> {
+        QByteArray keep;
+        std::optional<QByteArray> codes = encodeName(*table, length, t, &keep, why);
+        if (!codes)
+            return std::nullopt;
+        for (qsizetype i = 0; i < qMin(keep.size(), stored.size()); ++i)
+            if (keep[i] && !table->knows(quint8(stored[i])))
+                (*codes)[i] = stored[i];
+        return codes;
     };
     return c;
 }

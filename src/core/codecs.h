@@ -25,6 +25,21 @@ struct NameTable {
     QStringList names() const;
 };
 
+// A game's letter table for names: each byte code and the text it shows (usually one
+// character; a longer text such as "**" is matched whole when a name is stored). A byte
+// the table lacks shows unknownText; a space, and the positions past a name's end, are
+// stored as pad.
+struct LetterTable {
+    QList<QPair<quint8, QString>> entries;
+    QString unknownText;
+    quint8 pad = 0xFF;
+    // What to do with a character the table lacks: store pad, or refuse the name.
+    bool padUnknownCharacters = true;
+
+    QString textOf(quint8 code) const;
+    bool knows(quint8 code) const;
+};
+
 enum class ControlKind {
     Number,        // numeric text field (digits only, clamp while Limit is on)
     Text,          // plain text box
@@ -43,8 +58,12 @@ struct Codec {
     // Text for the bytes at the field's first offset (exactly width bytes).
     std::function<QString(const QByteArray&)> show;
     // Bytes for a text, or nothing with *why set (a short reason, e.g. "it must be a
-    // number from 0 to 255").
+    // number from 0 to 255"). An empty result writes nothing (a check box whose clear
+    // state leaves the byte alone).
     std::function<std::optional<QByteArray>(const QString&, QString* why)> store;
+    // Where set, used instead of store for a field the file held: it also gets the bytes
+    // read, so parts of an edited value that the text cannot show can keep their bytes.
+    std::function<std::optional<QByteArray>(const QString&, const QByteArray& stored, QString* why)> storeOver;
 };
 
 namespace codec {
@@ -58,6 +77,10 @@ Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
+// A name of length bytes through a letter table, shown in a text box. Storing refuses a
+// name of more than length codes. An edited name keeps the stored byte wherever it still
+// shows unknownText for a byte the table lacks.
+Codec letters(std::shared_ptr<const LetterTable> table, int length);
 
 // "number", "text", "list" or "check": how a field's value is given and shown.
 QString kindName(ControlKind control);

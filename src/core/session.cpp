@@ -147,13 +147,21 @@ bool EditSession::isArmed(const QString& control) const
 
 // ---------------------------------------------------------------- saving
 
+std::optional<QByteArray> EditSession::storedBytes(const FieldRow& f, QString* why) const
+{
+    const State& st = state_[f.control];
+    if (f.codec.storeOver && !st.loadedBytes.isEmpty())
+        return f.codec.storeOver(st.text, st.loadedBytes, why);
+    return f.codec.store(st.text, why);
+}
+
 std::optional<EditSession::Refusal> EditSession::validate() const
 {
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
         QString why;
-        if (!f.codec.store(text(f.control), &why)) {
+        if (!storedBytes(f, &why)) {
             return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
                                           .arg(fieldName(f.control), why, QDir::toNativeSeparators(fileName_))};
         }
@@ -188,7 +196,7 @@ EditSession::SaveResult EditSession::save(bool backup)
         if (!isChanged(f.control))
             continue;
         QString why;
-        writes.append({f.control, offsets(f.control), *f.codec.store(text(f.control), &why)});
+        writes.append({f.control, offsets(f.control), *storedBytes(f, &why)});
     }
     QList<std::function<void(QByteArray&)>> fills;
     for (const ArmingRow& a : table_.arming)

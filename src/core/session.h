@@ -94,6 +94,7 @@ private:
         QString text;
     };
     void runFileAccessStep();
+    std::optional<QByteArray> storedBytes(const FieldRow& f, QString* why) const;
 
     FieldTable table_;
     QString fileName_;
