@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libxdo-dev xvfb xauth fonts-dejavu-core)
+packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core)
 
 install_missing() {
   local missing=()

@@ -1,0 +1,361 @@
+#include "core/stateformats.h"
+
+#include <QList>
+#include <QStringList>
+#include <QtEndian>
+#include <zlib.h>
+
+namespace stateformats {
+namespace {
+
+const QByteArray kRzipMagic("#RZIPv\x01#", 8);
+const QByteArray kRastateMagic("RASTATE\x01", 8);
+const QByteArray kSnes9xMagic("#!s9xsnp:");
+const QByteArray kBsnesMagic("BST1");
+const QByteArray kGenplusMagic("GENPLUS-GX");
+constexpr qint64 kSnesWorkRam = 0x20000;
+constexpr qint64 kGenesisWorkRam = 0x10000;
+
+// One container peeled off: what it holds, and how to put a changed content back.
+struct Layer {
+    QByteArray inner;
+    QString name;
+    std::function<QByteArray(const QByteArray& inner)> wrap;
+};
+
+// Where a core state keeps work RAM.
+struct CoreRam {
+    QString core;
+    qint64 offset = 0;
+    bool wordSwapped = false;
+};
+
+quint32 le32(const QByteArray& b, qint64 at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+std::optional<QByteArray> inflateStream(const QByteArray& data, int windowBits, qint64 expected, QString* why)
+{
+    z_stream s{};
+    if (inflateInit2(&s, windowBits) != Z_OK) {
+        *why = QStringLiteral("the decompressor could not start");
+        return std::nullopt;
+    }
+    QByteArray out;
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    s.avail_in = uInt(data.size());
+    int rc = Z_OK;
+    char buffer[65536];
+    while (rc != Z_STREAM_END) {
+        s.next_out = reinterpret_cast<Bytef*>(buffer);
+        s.avail_out = sizeof buffer;
+        rc = inflate(&s, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&s);
+            *why = rc == Z_BUF_ERROR ? QStringLiteral("the compressed data ends too early")
+                                     : QStringLiteral("the compressed data is damaged");
+            return std::nullopt;
+        }
+        out.append(buffer, qsizetype(sizeof buffer - s.avail_out));
+        if (out.size() > kMaxInflated || (expected >= 0 && out.size() > expected)) {
+            inflateEnd(&s);
+            *why = QStringLiteral("the compressed data unpacks to more than it should");
+            return std::nullopt;
+        }
+    }
+    inflateEnd(&s);
+    if (expected >= 0 && out.size() != expected) {
+        *why = QStringLiteral("the compressed data unpacks to %1 bytes instead of %2").arg(QString::number(out.size()), QString::number(expected));
+        return std::nullopt;
+    }
+    return out;
+}
+
+QByteArray deflateStream(const QByteArray& data, int windowBits)
+{
+    z_stream s{};
+    deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&s, uLong(data.size()))), '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    s.avail_in = uInt(data.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(out.size());
+    deflate(&s, Z_FINISH);
+    out.resize(qsizetype(s.total_out));
+    deflateEnd(&s);
+    return out;
+}
+
+// ---------------------------------------------------------------- containers
+
+std::optional<Layer> peelCompression(const QByteArray& file, QString* error)
+{
+    if (file.startsWith(kRzipMagic)) {
+        quint32 chunk = 0;
+        std::optional<QByteArray> inner = unrzip(file, &chunk, error);
+        if (!inner)
+            return std::nullopt;
+        return Layer{*inner, QStringLiteral("compressed"), [chunk](const QByteArray& in) { return rzip(in, chunk); }};
+    }
+    if (file.size() >= 2 && quint8(file[0]) == 0x1F && quint8(file[1]) == 0x8B) {
+        std::optional<QByteArray> inner = gunzip(file, error);
+        if (!inner)
+            return std::nullopt;
+        return Layer{*inner, QStringLiteral("gzip"), [](const QByteArray& in) { return gzip(in); }};
+    }
+    return std::nullopt;
+}
+
+// The "MEM " block of a RetroArch container; the other blocks are kept as they are.
+std::optional<Layer> peelRastate(const QByteArray& file, QString* error)
+{
+    if (!file.startsWith(kRastateMagic))
+        return std::nullopt;
+    qint64 at = kRastateMagic.size();
+    while (at + 8 <= file.size()) {
+        const QByteArray id = file.mid(at, 4);
+        const qint64 length = le32(file, at + 4);
+        const qint64 payload = at + 8;
+        if (length > file.size() - payload) {
+            *error = QStringLiteral("its \"%1\" block runs past the end of the file").arg(QString::fromLatin1(id).trimmed());
+            return std::nullopt;
+        }
+        if (id == "MEM ") {
+            return Layer{file.mid(payload, length), QStringLiteral("RetroArch"), [file, payload, length](const QByteArray& in) {
+                             QByteArray out = file;
+                             out.replace(payload, length, in.left(length));
+                             return out;
+                         }};
+        }
+        if (id == "END ")
+            break;
+        at = payload + ((length + 7) & ~qint64(7));
+    }
+    *error = QStringLiteral("it holds no emulator state (no \"MEM\" block)");
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- core states
+
+std::optional<CoreRam> snes9xRam(const QByteArray& state, QString* error)
+{
+    // "#!s9xsnp:" and four version digits and a line end.
+    qint64 at = kSnes9xMagic.size() + 5;
+    while (at + 11 <= state.size()) {
+        const QByteArray name = state.mid(at, 3);
+        if (state[at + 3] != ':' || state[at + 10] != ':')
+            break;
+        qint64 length = 0;
+        if (state[at + 4] == '-') {
+            length = qFromBigEndian<quint32>(state.constData() + at + 6);
+        } else {
+            bool ok = false;
+            length = state.mid(at + 4, 6).toLongLong(&ok);
+            if (!ok)
+                break;
+        }
+        const qint64 data = at + 11;
+        if (length < 0 || length > state.size() - data)
+            break;
+        if (name == "RAM") {
+            if (length != kSnesWorkRam) {
+                *error = QStringLiteral("its work RAM block holds %1 bytes instead of 131072").arg(QString::number(length));
+                return std::nullopt;
+            }
+            return CoreRam{QStringLiteral("snes9x"), data};
+        }
+        at = data + length;
+    }
+    *error = QStringLiteral("no work RAM block was found in it");
+    return std::nullopt;
+}
+
+// bsnes-mercury keeps battery RAM right after its header, so work RAM moves with its
+// size; the size follows from the state's length, which is fixed for each profile.
+std::optional<CoreRam> bsnesRam(const QByteArray& state, QString* error)
+{
+    struct Profile {
+        const char* name;
+        qint64 baseSize;
+    };
+    static const Profile profiles[] = {{"Accuracy", 289684}, {"Balanced", 375848}, {"Performance", 320941}};
+    const QByteArray profile = state.mid(0x248, 16);
+    for (const Profile& p : profiles) {
+        if (profile.left(int(qstrlen(p.name))) != p.name)
+            continue;
+        const qint64 battery = state.size() - p.baseSize;
+        const bool plausible = battery == 0 || (battery >= 1024 && battery <= 0x80000 && (battery & (battery - 1)) == 0);
+        if (!plausible || le32(state, 4) != 27)
+            break;
+        return CoreRam{QStringLiteral("bsnes-mercury"), 0x2AA3 + battery};
+    }
+    *error = QStringLiteral("it is a bsnes-mercury state of a layout this program does not know");
+    return std::nullopt;
+}
+
+std::optional<CoreRam> coreRam(Machine machine, const QByteArray& state, QString* error)
+{
+    if (machine == Machine::SuperNintendo) {
+        if (state.startsWith(kSnes9xMagic))
+            return snes9xRam(state, error);
+        if (state.startsWith(kBsnesMagic) && state.size() > 0x258)
+            return bsnesRam(state, error);
+        return std::nullopt;
+    }
+    if (state.startsWith(kGenplusMagic)) {
+        if (state.size() < 16 + kGenesisWorkRam) {
+            *error = QStringLiteral("it ends before its work RAM does");
+            return std::nullopt;
+        }
+        return CoreRam{QStringLiteral("Genesis Plus GX"), 16, true};
+    }
+    return std::nullopt;
+}
+
+QString describe(const QString& core, const QStringList& layers)
+{
+    // layers from the outside in: "compressed", "RetroArch" / "gzip"
+    if (layers.contains(QStringLiteral("RetroArch"))) {
+        QStringList inside;
+        if (layers.contains(QStringLiteral("compressed")))
+            inside << QStringLiteral("compressed");
+        inside << core + QStringLiteral(" core");
+        return QStringLiteral("RetroArch state (%1)").arg(inside.join(QStringLiteral(", ")));
+    }
+    QString name = core + QStringLiteral(" state");
+    if (!layers.isEmpty())
+        name += QStringLiteral(" (%1)").arg(layers.join(QStringLiteral(", ")));
+    return name;
+}
+
+} // namespace
+
+Window nativeWorkRam(Machine machine)
+{
+    return machine == Machine::SuperNintendo ? Window{0xC13, kSnesWorkRam} : Window{0x2478, kGenesisWorkRam};
+}
+
+QString nativeName(Machine machine)
+{
+    return machine == Machine::SuperNintendo ? QStringLiteral("ZSNES savestate") : QStringLiteral("Genecyst savestate");
+}
+
+Recognition decode(Machine machine, const QByteArray& file)
+{
+    Recognition result;
+    QStringList names;
+    QList<std::function<QByteArray(const QByteArray&)>> wraps; // outermost first
+    QByteArray state = file;
+    for (auto peel : {peelCompression, peelRastate}) {
+        QString error;
+        std::optional<Layer> layer = peel(state, &error);
+        if (!error.isEmpty()) {
+            result.error = error;
+            return result;
+        }
+        if (layer) {
+            names << layer->name;
+            wraps << layer->wrap;
+            state = layer->inner;
+        }
+    }
+    QString error;
+    const std::optional<CoreRam> ram = coreRam(machine, state, &error);
+    if (!ram) {
+        // A container around something else is still a foreign file, not a native one.
+        if (!error.isEmpty() || !wraps.isEmpty())
+            result.error = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows")
+                                                 .arg(machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo")
+                                                                                        : QStringLiteral("Genesis"))
+                                           : error;
+        return result;
+    }
+
+    const Window window = nativeWorkRam(machine);
+    Decoded d;
+    d.name = describe(ram->core, names);
+    d.image = QByteArray(window.offset + window.size, '\0');
+    const qint64 ramSize = window.size;
+    if (ram->offset + ramSize > state.size()) {
+        result.error = QStringLiteral("it ends before its work RAM does");
+        return result;
+    }
+    for (qint64 a = 0; a < ramSize; ++a)
+        d.image[window.offset + a] = state[ram->offset + (ram->wordSwapped ? (a ^ 1) : a)];
+    const CoreRam where = *ram;
+    d.encode = [state, wraps, window, where](const QByteArray& image) {
+        QByteArray inner = state;
+        for (qint64 a = 0; a < window.size; ++a)
+            inner[where.offset + (where.wordSwapped ? (a ^ 1) : a)] = image[window.offset + a];
+        for (qsizetype i = wraps.size() - 1; i >= 0; --i)
+            inner = wraps[i](inner);
+        return inner;
+    };
+    result.decoded = d;
+    return result;
+}
+
+std::optional<QByteArray> gunzip(const QByteArray& data, QString* why)
+{
+    return inflateStream(data, 16 + MAX_WBITS, -1, why);
+}
+
+QByteArray gzip(const QByteArray& data)
+{
+    return deflateStream(data, 16 + MAX_WBITS);
+}
+
+std::optional<QByteArray> unrzip(const QByteArray& data, quint32* chunkSize, QString* why)
+{
+    if (!data.startsWith(kRzipMagic) || data.size() < 20) {
+        *why = QStringLiteral("its compressed header is cut short");
+        return std::nullopt;
+    }
+    const quint32 chunk = le32(data, 8);
+    const quint64 total = qFromLittleEndian<quint64>(data.constData() + 12);
+    if (chunk == 0 || total > quint64(kMaxInflated)) {
+        *why = QStringLiteral("its compressed header gives sizes this program does not accept");
+        return std::nullopt;
+    }
+    QByteArray out;
+    qint64 at = 20;
+    while (quint64(out.size()) < total) {
+        if (at + 4 > data.size()) {
+            *why = QStringLiteral("the compressed data ends too early");
+            return std::nullopt;
+        }
+        const qint64 length = le32(data, at);
+        if (length > data.size() - at - 4) {
+            *why = QStringLiteral("the compressed data ends too early");
+            return std::nullopt;
+        }
+        const qint64 expected = qint64(qMin<quint64>(chunk, total - quint64(out.size())));
+        std::optional<QByteArray> piece = inflateStream(data.mid(at + 4, length), MAX_WBITS, expected, why);
+        if (!piece)
+            return std::nullopt;
+        out += *piece;
+        at += 4 + length;
+    }
+    *chunkSize = chunk;
+    return out;
+}
+
+QByteArray rzip(const QByteArray& data, quint32 chunkSize)
+{
+    QByteArray out = kRzipMagic;
+    char header[12];
+    qToLittleEndian<quint32>(chunkSize, header);
+    qToLittleEndian<quint64>(quint64(data.size()), header + 4);
+    out.append(header, 12);
+    for (qint64 at = 0; at < data.size(); at += chunkSize) {
+        const QByteArray packed = deflateStream(data.mid(at, chunkSize), MAX_WBITS);
+        char length[4];
+        qToLittleEndian<quint32>(quint32(packed.size()), length);
+        out.append(length, 4);
+        out += packed;
+    }
+    return out;
+}
+
+} // namespace stateformats
