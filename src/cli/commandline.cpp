@@ -244,18 +244,33 @@ public:
         const FieldTable& table = session->table();
         if (inv.json) {
             QJsonObject values;
-            for (const FieldRow& f : table.fields)
+            QJsonArray unavailable;
+            for (const FieldRow& f : table.fields) {
                 values.insert(f.id, session->holds(f.control) ? QJsonValue(session->text(f.control)) : QJsonValue());
+                if (session->unavailable(f.control))
+                    unavailable.append(f.id);
+            }
             QJsonObject o;
             o.insert(QStringLiteral("game"), e->id);
             o.insert(QStringLiteral("file"), QDir::toNativeSeparators(inv.args[1]));
+            if (session->isForeignState()) {
+                // Another emulator's state: its format, and the fields it cannot hold.
+                o.insert(QStringLiteral("format"), session->foreignFormat());
+                o.insert(QStringLiteral("unavailable"), unavailable);
+            }
             o.insert(QStringLiteral("fields"), values);
             out_ << QJsonDocument(o).toJson();
             return kOk;
         }
         QList<QStringList> rows;
         for (const FieldRow& f : table.fields)
-            rows.append({f.id, session->holds(f.control) ? session->text(f.control) : QStringLiteral("(not in file)"), f.label});
+            rows.append({f.id,
+                         session->unavailable(f.control) ? QStringLiteral("(%1)").arg(EditSession::unavailableText())
+                         : session->holds(f.control)     ? session->text(f.control)
+                                                         : QStringLiteral("(not in file)"),
+                         f.label});
+        if (session->isForeignState())
+            out_ << "format: " << session->foreignFormat() << "\n";
         printTable(out_, rows);
         return kOk;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/codecs.h"
+#include "core/stateformats.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,6 +45,11 @@ struct FieldTable {
     // Runs before every read and every write of the file (e.g. to choose offsets by the
     // file's kind).
     std::function<void(EditSession&)> beforeFileAccess;
+    // The console whose savestates the offsets are written for (ZSNES layout for the Super
+    // Nintendo, Genecyst for the Genesis). When set, other emulators' states of that
+    // console are opened through their work RAM (stateformats.h); unset for battery saves
+    // and every other kind of file.
+    std::optional<stateformats::Machine> machine;
     // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
     std::function<void(const EditSession&, QByteArray& image)> afterFields;
 };

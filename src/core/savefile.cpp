@@ -118,7 +118,12 @@ QString writeWhole(const QString& path, const QByteArray& data)
     return {};
 }
 
-QString rewrite(const QString& path, const std::function<void(QByteArray&)>& patch, bool backup)
+namespace {
+
+// The .bak copy is written before the patch runs unless the patch may refuse: then it
+// runs first, so a refusal leaves no copy behind either.
+QString rewriteWith(const QString& path, const std::function<QString(QByteArray&)>& patch, bool backup,
+                    bool patchBeforeBackup)
 {
     if (path.isEmpty())
         return QStringLiteral("No file is open.");
@@ -131,13 +136,36 @@ QString rewrite(const QString& path, const std::function<void(QByteArray&)>& pat
     ReadResult current = read(path);
     if (!current.ok())
         return current.error;
+    QByteArray image = current.bytes;
+    if (patchBeforeBackup) {
+        if (const QString refused = patch(image); !refused.isEmpty())
+            return refused;
+    }
     if (backup) {
         if (QString err = writeWhole(backupPath(path), current.bytes); !err.isEmpty())
             return QStringLiteral("%1 Nothing was written to \"%2\".").arg(err, shown(path));
     }
-    QByteArray image = current.bytes;
-    patch(image);
+    if (!patchBeforeBackup)
+        patch(image);
     return writeWhole(path, image);
+}
+
+} // namespace
+
+QString rewrite(const QString& path, const std::function<void(QByteArray&)>& patch, bool backup)
+{
+    return rewriteWith(
+        path,
+        [&patch](QByteArray& image) {
+            patch(image);
+            return QString();
+        },
+        backup, false);
+}
+
+QString rewriteChecked(const QString& path, const std::function<QString(QByteArray&)>& patch, bool backup)
+{
+    return rewriteWith(path, patch, backup, true);
 }
 
 namespace testing {

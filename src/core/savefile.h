@@ -26,6 +26,10 @@ ReadResult read(const QString& path, qint64 limit = -1);
 // string on success.
 QString rewrite(const QString& path, const std::function<void(QByteArray&)>& patch, bool backup = false);
 
+// As rewrite, for a patch that may find the current bytes unusable: a non-empty string
+// from patch is returned as the error, and nothing (not even the ".bak" copy) is written.
+QString rewriteChecked(const QString& path, const std::function<QString(QByteArray&)>& patch, bool backup = false);
+
 // Creates or replaces path with data, atomically.
 QString writeWhole(const QString& path, const QByteArray& data);
 

@@ -53,16 +53,60 @@ void EditSession::runFileAccessStep()
 
 // ---------------------------------------------------------------- reading
 
+std::optional<savefile::ReadResult> EditSession::readForeign()
+{
+    foreignFormat_.clear();
+    if (!table_.machine)
+        return std::nullopt;
+    const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
+    if (!head.ok() || !stateformats::mayBeForeign(head.bytes))
+        return std::nullopt;
+    savefile::ReadResult whole = savefile::read(fileName_, stateformats::kMaxInflated + 1);
+    if (!whole.ok())
+        return whole;
+    if (whole.bytes.size() > stateformats::kMaxInflated) {
+        whole.error = QStringLiteral("\"%1\" is too large to be a savestate.").arg(QDir::toNativeSeparators(fileName_));
+        return whole;
+    }
+    const stateformats::Recognition r = stateformats::decode(*table_.machine, whole.bytes);
+    if (!r.error.isEmpty()) {
+        whole.error = QStringLiteral("\"%1\" cannot be read: %2.").arg(QDir::toNativeSeparators(fileName_), r.error);
+        return whole;
+    }
+    if (!r.decoded)
+        return std::nullopt;
+    foreignFormat_ = r.decoded->name;
+    whole.bytes = r.decoded->image;
+    return whole;
+}
+
+bool EditSession::unavailable(const QString& control) const
+{
+    if (!isForeignState() || !table_.machine)
+        return false;
+    const FieldRow* f = field(control);
+    if (!f)
+        return false;
+    const stateformats::Window window = stateformats::nativeWorkRam(*table_.machine);
+    for (qint64 offset : offsets(control))
+        if (!window.contains(offset, f->codec.width))
+            return true;
+    return false;
+}
+
 EditSession::LoadResult EditSession::load()
 {
-    runFileAccessStep();
     for (State& st : state_) {
         st.loadedText.clear();
         st.loadedBytes.clear();
         st.text.clear();
     }
     LoadResult result;
-    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    // The format is known before the file-access step runs: a game may lay its fields out
+    // by the kind of file.
+    const std::optional<savefile::ReadResult> foreign = readForeign();
+    runFileAccessStep();
+    const savefile::ReadResult file = foreign ? *foreign : savefile::read(fileName_, bytesNeeded());
     if (!file.ok()) {
         result.error = file.error;
         return result;
@@ -71,6 +115,8 @@ EditSession::LoadResult EditSession::load()
     for (const FieldRow& f : table_.fields) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
+        if (unavailable(f.control))
+            continue;
         if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
             st.loadedBytes = file.bytes.mid(first, f.codec.width);
             st.loadedText = f.codec.show(st.loadedBytes);
@@ -160,6 +206,10 @@ std::optional<EditSession::Refusal> EditSession::validate() const
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
+        if (unavailable(f.control))
+            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2 holds no such value. Nothing was "
+                                                     "written to \"%3\".")
+                                          .arg(fieldName(f.control), foreignFormat_, QDir::toNativeSeparators(fileName_))};
         QString why;
         if (!storedBytes(f, &why)) {
             return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
@@ -203,22 +253,27 @@ EditSession::SaveResult EditSession::save(bool backup)
         if (armed_.contains(a.control) && a.fill)
             fills.append(a.fill);
 
-    const QString error = savefile::rewrite(
-        fileName_,
-        [&](QByteArray& image) {
-            for (const auto& fill : fills)
-                fill(image);
-            for (const Write& w : writes)
-                for (qint64 offset : w.offsets)
-                    for (qsizetype i = 0; i < w.bytes.size(); ++i) {
-                        if (offset + i >= image.size())
-                            image.resize(offset + i + 1, '\0');
-                        image[offset + i] = w.bytes[i];
-                    }
-            if (table_.afterFields)
-                table_.afterFields(*this, image);
-        },
-        backup);
+    const auto patch = [&](QByteArray& image) {
+        for (const auto& fill : fills)
+            fill(image);
+        for (const Write& w : writes)
+            for (qint64 offset : w.offsets)
+                for (qsizetype i = 0; i < w.bytes.size(); ++i) {
+                    if (offset + i >= image.size())
+                        image.resize(offset + i + 1, '\0');
+                    image[offset + i] = w.bytes[i];
+                }
+        if (table_.afterFields)
+            table_.afterFields(*this, image);
+    };
+    // The file's shape is taken from the disk as it is now: a state that could not be
+    // decoded at load (or became another emulator's since) never gets native offsets.
+    bool foreign = isForeignState();
+    if (!foreign && table_.machine) {
+        const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
+        foreign = head.ok() && stateformats::mayBeForeign(head.bytes);
+    }
+    const QString error = foreign ? rewriteForeign(patch, backup) : savefile::rewrite(fileName_, patch, backup);
     if (!error.isEmpty()) {
         result.status = SaveResult::Status::Failed;
         result.message = error;
@@ -234,15 +289,49 @@ EditSession::SaveResult EditSession::save(bool backup)
     return result;
 }
 
+// Another emulator's state is decoded again as it is on disk now, patched in its native
+// image, and encoded in the shape it was read. A fill or step that would change bytes
+// outside the work RAM the state holds is refused: those bytes have no place in the file.
+QString EditSession::rewriteForeign(const std::function<void(QByteArray&)>& patch, bool backup)
+{
+    const stateformats::Machine machine = *table_.machine;
+    const QString shownName = QDir::toNativeSeparators(fileName_);
+    return savefile::rewriteChecked(
+        fileName_,
+        [&](QByteArray& file) -> QString {
+            const stateformats::Recognition r = stateformats::decode(machine, file);
+            if (!r.decoded)
+                return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
+                    .arg(shownName, r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error);
+            QByteArray image = r.decoded->image;
+            patch(image);
+            const stateformats::Window window = stateformats::nativeWorkRam(machine);
+            const QByteArray& before = r.decoded->image;
+            bool outside = image.size() != before.size();
+            for (qsizetype i = 0; !outside && i < image.size(); ++i)
+                outside = image[i] != before[i] && !window.contains(i, 1);
+            if (outside)
+                return QStringLiteral("This save would change bytes that \"%1\" (a %2) does not hold. Nothing was "
+                                      "written.")
+                    .arg(shownName, r.decoded->name);
+            file = r.decoded->encode(image);
+            return QString();
+        },
+        backup);
+}
+
 bool EditSession::differsFromFile()
 {
     if (fileName_.isEmpty())
         return false;
+    const std::optional<savefile::ReadResult> foreign = readForeign();
     runFileAccessStep();
-    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    const savefile::ReadResult file = foreign ? *foreign : savefile::read(fileName_, bytesNeeded());
     if (!file.ok())
         return false;
     for (const FieldRow& f : table_.fields) {
+        if (unavailable(f.control))
+            continue;
         const qint64 first = offsets(f.control).value(0, -1);
         const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
             ? f.codec.show(file.bytes.mid(first, f.codec.width))

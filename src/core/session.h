@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
+#include "core/savefile.h"
 
 #include <QHash>
 #include <QSet>
@@ -47,6 +48,16 @@ public:
     LoadResult load();
     // The notice for a file shorter than the editor expects.
     QString shortFileMessage(const LoadResult& result) const;
+
+    // The file's format when it is another emulator's state of the table's machine
+    // ("snes9x state (gzip)"); empty for the editor's own kind of file. Known from the
+    // start of a load, so a file-access step may already ask.
+    QString foreignFormat() const { return foreignFormat_; }
+    bool isForeignState() const { return !foreignFormat_.isEmpty(); }
+    // A field the open file cannot hold: it lies outside the work RAM another emulator's
+    // state keeps. It shows no value and refuses any text.
+    bool unavailable(const QString& control) const;
+    static QString unavailableText() { return QStringLiteral("unavailable"); }
 
     // ------------------------------------------------------------------ texts
     bool holds(const QString& control) const;       // the last load found the field in the file
@@ -94,10 +105,15 @@ private:
         QString text;
     };
     void runFileAccessStep();
+    // The whole file decoded to its native image when it is another emulator's state of
+    // the table's machine (or the error that stops it); nullopt for any other file.
+    std::optional<savefile::ReadResult> readForeign();
+    QString rewriteForeign(const std::function<void(QByteArray&)>& patch, bool backup);
     std::optional<QByteArray> storedBytes(const FieldRow& f, QString* why) const;
 
     FieldTable table_;
     QString fileName_;
     QHash<QString, State> state_;
     QSet<QString> armed_;
+    QString foreignFormat_;
 };

@@ -241,6 +241,14 @@ QString nativeName(Machine machine)
     return machine == Machine::SuperNintendo ? QStringLiteral("ZSNES savestate") : QStringLiteral("Genecyst savestate");
 }
 
+bool mayBeForeign(const QByteArray& head)
+{
+    for (const QByteArray& magic : {kRzipMagic, kRastateMagic, kSnes9xMagic, kBsnesMagic, kGenplusMagic})
+        if (head.startsWith(magic))
+            return true;
+    return head.size() >= 2 && quint8(head[0]) == 0x1F && quint8(head[1]) == 0x8B;
+}
+
 Recognition decode(Machine machine, const QByteArray& file)
 {
     Recognition result;

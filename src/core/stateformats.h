@@ -53,6 +53,11 @@ struct Recognition {
     bool foreign() const { return decoded.has_value() || !error.isEmpty(); }
 };
 
+// Whether a file starting with these bytes (kHeadSize of them, or the whole file when
+// shorter) may be one of the formats below; only such files are read whole and decoded.
+constexpr qint64 kHeadSize = 16;
+bool mayBeForeign(const QByteArray& head);
+
 // Neither a decoded state nor an error: the bytes are none of these formats, and the
 // file is taken as one of the editors' own.
 Recognition decode(Machine machine, const QByteArray& file);

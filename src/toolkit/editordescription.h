@@ -102,6 +102,10 @@ struct EditorDescription : FieldTable {
     std::function<void(EditorWindow&)> onFileAccess;
 };
 
+// The Open dialog's entry for other emulators' savestates of a console, shown after an
+// editor's own kind of file.
+FileFilter otherEmulatorsFilter(stateformats::Machine machine);
+
 // The field table of a description, with every field and command named for the command
 // line (fieldids.h).
 FieldTable fieldTableOf(const EditorDescription& description);

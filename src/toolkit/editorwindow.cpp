@@ -384,7 +384,31 @@ void EditorWindow::showSessionTexts()
     for (const FieldRow& f : desc_.fields) {
         setFieldText(f.control, session_.text(f.control));
         shownAtRead_.insert(f.control, fieldText(f.control));
+        showAvailability(f.control);
     }
+}
+
+// A field another emulator's state does not hold is disabled, and says why where the user
+// looks; it comes back as it was with the next file that holds it.
+void EditorWindow::showAvailability(const QString& control)
+{
+    QWidget* w = controls_.value(control);
+    if (!w)
+        return;
+    const bool off = session_.unavailable(control);
+    if (off == w->property("unavailable").toBool())
+        return;
+    if (off) {
+        w->setProperty("toolTipWhenAvailable", w->toolTip());
+        w->setProperty("enabledWhenAvailable", w->isEnabled());
+        w->setToolTip(QStringLiteral("Not in this file: a %1 holds only the console's work RAM.")
+                          .arg(session_.foreignFormat()));
+        w->setEnabled(false);
+    } else {
+        w->setToolTip(w->property("toolTipWhenAvailable").toString());
+        w->setEnabled(w->property("enabledWhenAvailable").toBool());
+    }
+    w->setProperty("unavailable", off);
 }
 
 void EditorWindow::runFileAccessHooks()
@@ -430,8 +454,11 @@ void EditorWindow::startupLoad()
 
 void EditorWindow::pickFile()
 {
-    const std::optional<QString> chosen = platform().openFileName(
-        this, QStringLiteral("Open"), {desc_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+    QList<FileFilter> filters = {desc_.filter};
+    if (desc_.machine)
+        filters << otherEmulatorsFilter(*desc_.machine);
+    filters << FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
+    const std::optional<QString> chosen = platform().openFileName(this, QStringLiteral("Open"), filters);
     if (!chosen)
         return;
     openFile(*chosen);

@@ -85,6 +85,7 @@ private:
     void syncSession();
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
+    void showAvailability(const QString& control);
     void runFileAccessHooks();
 
     EditorDescription desc_;

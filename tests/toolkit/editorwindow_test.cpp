@@ -3,6 +3,7 @@
 // question, and every way a save can be refused or fail.
 #include "support/fixtures.h"
 #include "support/editorfixture.h"
+#include "support/emulatorstates.h"
 #include "core/bytes.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/numericlineedit.h"
@@ -568,6 +569,45 @@ private slots:
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
         QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("Blue"));
         QVERIFY(f_.platform().opens.isEmpty());
+    }
+
+    // A console's editor also opens other emulators' states: their filter comes between its
+    // own and All Files, and the fields such a state cannot hold are disabled and say why
+    // until a file that holds them is loaded.
+    void otherEmulatorsStatesShowWhatTheyHold()
+    {
+        EditorDescription desc = testDescription();
+        desc.machine = stateformats::Machine::SuperNintendo;
+        desc.fields[0].offsets = {0xC13 + 0x10}; // Gold, in work RAM; the others lie before it
+        std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
+        QByteArray ram = emulatorstates::workRam(0x20000);
+        bytes::writeWord(ram, 0x10, 4321);
+        const QString foreign = f_.write(QStringLiteral("game.000"), emulatorstates::gzip(emulatorstates::snes9x(ram)));
+        f_.platform().openAnswers.enqueue(foreign);
+        w->pickFile();
+        const QList<FileFilter> filters = f_.platform().opens.value(0).filters;
+        QCOMPARE(filters.size(), 3);
+        QCOMPARE(filters[0].pattern, QStringLiteral("*.ts*"));
+        QVERIFY(filters[1].pattern.contains(QStringLiteral("*.000")) && filters[1].pattern.contains(QStringLiteral("*.state*")));
+        QCOMPARE(filters[2].pattern, QStringLiteral("*.*"));
+
+        QVERIFY(f_.platform().messages.isEmpty());
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("4321"));
+        QWidget* level = w->control(QStringLiteral("Text2"));
+        QVERIFY(w->control(QStringLiteral("Text1"))->isEnabled());
+        QVERIFY(!level->isEnabled());
+        QVERIFY2(level->toolTip().contains(QStringLiteral("snes9x state")), qPrintable(level->toolTip()));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QString());
+
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("77"));
+        QVERIFY(w->save());
+        bytes::writeWord(ram, 0x10, 77);
+        QCOMPARE(emulatorstates::unwrapAll(fixtures::readFile(foreign)), emulatorstates::snes9x(ram));
+
+        w->openFile(f_.file);
+        QVERIFY(level->isEnabled());
+        QCOMPARE(level->toolTip(), QString());
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
     }
 
     void controlsCarryTheirDesignerNames()

@@ -57,7 +57,7 @@ for v in "${variants[@]}"; do
     read -r name romcode sramcode pad <<<"$v"
     ca65 -D ROM_SIZE_CODE="$romcode" -D SRAM_SIZE_CODE="$sramcode" \
         -o "$build/$name.o" "$here/rom/marker.s"
-    ld65 -C "$here/rom/lorom.cfg" -D PAD_SIZE="$pad" -o "$out/marker-$name.sfc" "$build/$name.o"
+    ld65 -C "$here/rom/lorom.ld" -D PAD_SIZE="$pad" -o "$out/marker-$name.sfc" "$build/$name.o"
     run "$harness" romsum "$out/marker-$name.sfc"
 done
 

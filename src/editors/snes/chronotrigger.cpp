@@ -77,6 +77,7 @@ EditorDescription chronoTriggerDescription()
     s.caption = QStringLiteral("Chrono Trigger v1.14");
     s.settingsFile = QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates"), QStringLiteral("*.zs*")};
+    s.machine = stateformats::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Chrono Trigger");
     s.aboutCaption = QStringLiteral("Chrono Trigger Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

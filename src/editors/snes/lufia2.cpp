@@ -78,6 +78,7 @@ EditorDescription lufiaIIDescription()
     s.caption = QStringLiteral("Lufia II v1.01");
     s.settingsFile = QStringLiteral("Tamsk-LufiaIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.machine = stateformats::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Lufia II");
     s.aboutCaption = QStringLiteral("Lufia II Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

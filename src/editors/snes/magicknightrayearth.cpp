@@ -46,6 +46,7 @@ EditorDescription magicKnightRayearthDescription()
     s.caption = QStringLiteral("Magic Knight Rayearth v1.01");
     s.settingsFile = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.machine = stateformats::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Magic Knight Rayearth");
     s.aboutCaption = QStringLiteral("Magic Knight Rayearth Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

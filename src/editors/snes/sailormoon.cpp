@@ -11,6 +11,12 @@ FileKind kindOf(const QString& fileName)
     return n >= 3 && fileName.mid(n - 3, 2) == u"zs" ? FileKind::Savestate : FileKind::Sram;
 }
 
+FileKind kindOf(const EditSession& session)
+{
+    // Another emulator's state is a savestate whatever its name.
+    return session.isForeignState() ? FileKind::Savestate : kindOf(session.fileName());
+}
+
 } // namespace sailormoon
 
 namespace {
@@ -126,6 +132,7 @@ EditorDescription sailorMoonDescription()
     s.caption = kCaption;
     s.settingsFile = QStringLiteral("Tamsk-SailorMoonSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates & Sram Saves(*.zst, *.srm)"), QStringLiteral("*.zs*;*.srm")};
+    s.machine = stateformats::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Sailor Moon: Another Story");
     s.aboutCaption = QStringLiteral("Sailor Moon RPG Hacker");
     s.aboutText = QStringLiteral("This is for the English Translation of Sailor Moon RPG =\u00de\r\n"
@@ -159,13 +166,13 @@ EditorDescription sailorMoonDescription()
 
     s.beforeFileAccess = [](EditSession& session) {
         if (!session.fileName().isEmpty())
-            useOffsetsOf(session, sailormoon::kindOf(session.fileName()));
+            useOffsetsOf(session, sailormoon::kindOf(session));
     };
     // The caption names the kind of the file last read or written.
     s.onFileAccess = [](EditorWindow& w) {
         if (w.fileName().isEmpty())
             return;
-        const bool savestate = sailormoon::kindOf(w.fileName()) == FileKind::Savestate;
+        const bool savestate = sailormoon::kindOf(w.session()) == FileKind::Savestate;
         w.setWindowTitle(kCaption + (savestate ? QStringLiteral(" - Savestate Editor") : QStringLiteral(" - Sram Editor")));
     };
     return s;

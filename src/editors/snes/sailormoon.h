@@ -15,5 +15,8 @@ enum class FileKind { Savestate, Sram };
 // A name whose third- and second-last characters are "zs" (case-sensitive: ".zst",
 // ".zs1", not ".ZST") is a ZSNES savestate; every other name is an SRAM save.
 FileKind kindOf(const QString& fileName);
+// The kind of the session's file: by its name, except that another emulator's state is
+// always a savestate.
+FileKind kindOf(const EditSession& session);
 
 } // namespace sailormoon

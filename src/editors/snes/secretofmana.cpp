@@ -46,6 +46,7 @@ EditorDescription secretOfManaDescription()
     s.caption = QStringLiteral("Secret of Mana v1.0");
     s.settingsFile = QStringLiteral("Tamsk-SecretOfManaSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.machine = stateformats::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Secret of Mana");
     s.aboutCaption = QStringLiteral("Secret of Mana Hacker");
     s.aboutText = QStringLiteral("This is a Secret of Mana Editor.  It might not work\r\n"
