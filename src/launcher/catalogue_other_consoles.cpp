@@ -1,6 +1,8 @@
 #include "launcher/catalogue.h"
 
+#include "editors/gameboy/pokemongold.h"
 #include "editors/genesis/shadowrun.h"
+#include "editors/nes/finalfantasy1.h"
 
 namespace catalogue {
 
@@ -10,6 +12,8 @@ Group otherConsoleEditors()
     Group g;
     g.described = {
         {QStringLiteral("shadowrun"), QStringLiteral("Shadowrun"), kGenesis, shadowrunDescription},
+        {QStringLiteral("pokemon-gold"), QStringLiteral("Pok\u00e9mon Gold"), kGameBoy, pokemonGoldDescription},
+        {QStringLiteral("final-fantasy-1"), QStringLiteral("Final Fantasy I"), kNes, finalFantasyIDescription},
     };
     return g;
 }
