@@ -15,6 +15,11 @@
 class QAction;
 class QTabWidget;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +71,20 @@ public:
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
 
+    // Pages stepped with Back and Forward (the description's stepper): the index of the
+    // page in view, and a step by delta pages that does nothing past either end.
+    int pageInView() const;
+    void stepPage(int delta);
+
+    // For a game's own commands: a menu item (its menu is created before Help when
+    // missing) and a command button beside Save and Cancel, both named by designer name.
+    QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                         const QString& caption);
+    QPushButton* addCommandButton(const QString& name, const QString& caption);
+    // Closes the window as its close box does, but opens a fresh windowName instead of the
+    // window it returns to.
+    void closeInto(const QString& windowName);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -86,6 +105,8 @@ private:
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
     void runFileAccessHooks();
+    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
+    void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -95,6 +116,10 @@ private:
     EditSession session_;
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
+    QStackedWidget* stepped_ = nullptr;
+    QLabel* pageNumber_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    QString replaceWith_;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;
