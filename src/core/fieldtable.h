@@ -35,6 +35,9 @@ struct ArmingRow {
     int page = 0;
     QString focusAfterToggle; // control that takes the focus after a click, if any
     QString id;               // command-line name; derived from the caption when empty
+    // Armed by a check box captioned caption instead of a button; every read of the file
+    // clears it.
+    bool checkBox = false;
 };
 
 struct FieldTable {

@@ -29,7 +29,7 @@ enum class StartupErrors { Stop, Continue };
 
 // Controls that take no part in loading or saving.
 struct StaticRow {
-    enum class Kind { Label, TextBox, Button };
+    enum class Kind { Label, TextBox, Button, GrayedCheckBox };
     Kind kind = Kind::Label;
     QString control;
     QString text;
@@ -60,6 +60,23 @@ struct PartSwitchRow {
     QString window; // designer name of the window it opens
 };
 
+// Pages stepped one at a time with Back and Forward buttons instead of tabs: one page in
+// view, a label showing its number. A field's page index names its page.
+struct PageStepper {
+    int pages = 0;           // pages built
+    int pagesInView = 0;     // only the first ones can be stepped to; 0: all of them
+    int firstNumber = 1;     // the number shown for the first page
+    QString pageName = QStringLiteral("Picture1"); // page i is "<pageName>(i)"
+    QString numberLabel = QStringLiteral("Label1");
+    QString backControl;
+    QString backCaption;
+    QString forwardControl;
+    QString forwardCaption;
+};
+
+// What went wrong, for an editor that reports failures in a box of its own.
+enum class Failure { Read, Refused, Write };
+
 struct EditorDescription : FieldTable {
     QString windowName;
     QString caption;
@@ -68,7 +85,9 @@ struct EditorDescription : FieldTable {
     QString settingsFile; // empty: no settings file (second-level windows)
     FileFilter filter;
     bool hasLimit = true;
-    bool keyFilter = true; // number boxes take only digits and backspace (NumbersOnly)
+    // Numeric boxes take only digits and backspace; off, they take any key and a save
+    // refuses what cannot be stored.
+    bool keyFilter = true;
 
     // "Saved!" confirmation; an empty savedCaption shows none.
     QString savedText = QStringLiteral("Saved!");
@@ -113,6 +132,7 @@ struct EditorDescription : FieldTable {
     QString returnTo;
 
     QStringList tabs; // empty: one page
+    std::optional<PageStepper> stepper; // instead of tabs
     QList<StaticRow> statics;
 
     // Game quirks about the window, plugged in by the game's own file (those about the
@@ -122,6 +142,9 @@ struct EditorDescription : FieldTable {
     // Runs each time the window reads or writes the file, after the field table's
     // beforeFileAccess (e.g. a caption that names the file's kind).
     std::function<void(EditorWindow&)> onFileAccess;
+    // Shows a failed read or save, or a field a save refused (control), instead of the
+    // frame's box.
+    std::function<void(EditorWindow&, Failure, const QString& control, const QString& message)> failureBox;
 };
 
 // The field table of a description, with every field and command named for the command

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -182,8 +183,11 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
-    const int pageCount = qMax(1, int(desc_.tabs.size()));
-    if (!desc_.tabs.isEmpty()) {
+    const int pageCount = qMax(1, desc_.stepper ? desc_.stepper->pages : int(desc_.tabs.size()));
+    if (desc_.stepper) {
+        stepped_ = new QStackedWidget;
+        outer->addWidget(stepped_);
+    } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
@@ -191,15 +195,21 @@ void EditorWindow::buildBody()
     }
     for (int i = 0; i < pageCount; ++i) {
         auto* page = new QWidget;
-        page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        page->setObjectName(tabs_      ? elementName(QStringLiteral("Picture1"), i)
+                            : stepped_ ? elementName(desc_.stepper->pageName, i)
+                                       : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
+        else if (stepped_)
+            stepped_->addWidget(page);
         else
             outer->addWidget(page);
     }
+    if (stepped_)
+        buildStepper(outer);
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -232,6 +242,11 @@ void EditorWindow::buildBody()
             f.setBold(true);
             label->setFont(f);
             w = label;
+        } else if (s.kind == StaticRow::Kind::GrayedCheckBox) {
+            auto* box = new QCheckBox(s.text);
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+            w = box;
         } else if (s.kind == StaticRow::Kind::TextBox) {
             auto* box = new QLineEdit(s.text);
             box->setReadOnly(true);
@@ -257,6 +272,13 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (a.checkBox) {
+            auto* box = new QCheckBox(a.caption);
+            box->setObjectName(a.control);
+            controls_.insert(a.control, box);
+            rows.append({a.page, a.control, nullptr, box});
+            continue;
+        }
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
@@ -275,6 +297,7 @@ void EditorWindow::buildBody()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
+    buttonRow_ = buttons;
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -331,6 +354,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
+        return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
     return b && b->text() == kArmed;
 }
@@ -500,10 +525,13 @@ bool EditorWindow::readFields(bool report)
     showSessionTexts();
     if (statusNotice_)
         statusNotice_->setText(noticeAfterRead(file.ok(), !report));
+    for (const ArmingRow& a : desc_.arming)
+        if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
+            box->setChecked(false);
 
     if (!file.ok()) {
         if (report)
-            platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+            reportFailure(Failure::Read, {}, file.error, MessageIcon::Exclamation);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldRow& f : desc_.fields) {
@@ -534,17 +562,19 @@ bool EditorWindow::save()
     const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
             const FieldRow* f = session_.field(result.control);
             if (tabs_ && f)
                 tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            if (stepped_ && f)
+                stepPage(f->page - pageInView());
             w->setFocus();
         }
         return false;
     }
     if (!result.ok()) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        reportFailure(Failure::Write, {}, result.message, MessageIcon::Critical);
         return false;
     }
     // What was written is now what the file holds.
@@ -709,6 +739,8 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     // The close is never cancelled; the window returns to its main window or the launcher.
     if (switching_) {
         // Leaving for another part window, which is shown instead.
+    } else if (!replaceWith_.isEmpty()) {
+        windows::open(replaceWith_);
     } else if (main_) {
         main_->show();
         main_->raise();
@@ -718,6 +750,92 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         windows::showLauncher();
     }
     event->accept();
+}
+
+void EditorWindow::closeInto(const QString& windowName)
+{
+    replaceWith_ = windowName;
+    close();
+}
+
+void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
+{
+    if (desc_.failureBox)
+        desc_.failureBox(*this, kind, control, message);
+    else
+        platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
+}
+
+// ---------------------------------------------------------------- stepped pages
+
+void EditorWindow::buildStepper(QVBoxLayout* outer)
+{
+    const PageStepper& st = *desc_.stepper;
+    auto* row = new QHBoxLayout;
+    const auto button = [&](const QString& name, const QString& caption, int delta) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        controls_.insert(name, b);
+        connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
+        return b;
+    };
+    pageNumber_ = new QLabel(QString::number(st.firstNumber));
+    pageNumber_->setObjectName(st.numberLabel);
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    controls_.insert(st.numberLabel, pageNumber_);
+    row->addWidget(button(st.backControl, st.backCaption, -1));
+    row->addWidget(pageNumber_, 1);
+    row->addWidget(button(st.forwardControl, st.forwardCaption, 1));
+    outer->addLayout(row);
+}
+
+int EditorWindow::pageInView() const
+{
+    return stepped_ ? stepped_->currentIndex() : tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void EditorWindow::stepPage(int delta)
+{
+    if (!stepped_)
+        return;
+    const int inView = desc_.stepper->pagesInView > 0 ? desc_.stepper->pagesInView : stepped_->count();
+    const int next = stepped_->currentIndex() + delta;
+    if (next < 0 || next >= qMin(inView, stepped_->count()))
+        return;
+    stepped_->setCurrentIndex(next);
+    pageNumber_->setText(QString::number(desc_.stepper->firstNumber + next));
+}
+
+QAction* EditorWindow::addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                                   const QString& caption)
+{
+    QAction* menuAction = actions_.value(menuName);
+    QMenu* menu = menuAction ? menuAction->menu() : nullptr;
+    if (!menu) {
+        menu = new QMenu(menuCaption, this);
+        menu->setObjectName(menuName);
+        menu->menuAction()->setObjectName(menuName);
+        if (QAction* help = actions_.value(QStringLiteral("MenuHelp")))
+            menuBar()->insertMenu(help, menu);
+        else
+            menuBar()->addMenu(menu);
+        actions_.insert(menuName, menu->menuAction());
+    }
+    if (itemName.isEmpty())
+        return menu->addSeparator();
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(itemName);
+    actions_.insert(itemName, a);
+    return a;
+}
+
+QPushButton* EditorWindow::addCommandButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    controls_.insert(name, b);
+    buttonRow_->addWidget(b);
+    return b;
 }
 
 // ---------------------------------------------------------------- about window

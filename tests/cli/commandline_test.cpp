@@ -173,6 +173,14 @@ private slots:
                                                  [&](qint64 o) { return i >= o && i < o + f.codec.width; });
                 QVERIFY2(inField, qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
             }
+            // A check box whose clear state writes nothing (a Mega Man X energy tank) keeps its byte.
+            QString why;
+            const std::optional<QByteArray> stored = f.codec.store(*value, &why);
+            if (stored && stored->isEmpty()) {
+                QCOMPARE(after, original);
+                ++checked;
+                continue;
+            }
             QCOMPARE(shown(id, file).value(f.id).toString(), *value);
             ++checked;
         }
