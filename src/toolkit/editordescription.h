@@ -20,6 +20,7 @@ class EditorWindow;
 enum class Layout {
     Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
     Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
+    Second, // a character window: no menus; its save button ("Edit It!") writes its fields
 };
 
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
@@ -46,6 +47,22 @@ struct ChildWindowRow {
     QString caption;  // menu caption
     std::function<EditorWindow*(EditorWindow& main)> create;
     bool requiresFile = true; // checked with CheckCommonDialog first
+    bool inFileMenu = false;  // an item of the File menu (a part window) instead of the Characters menu
+};
+
+// A command button that writes to the file at once, apart from the fields (a cheat): it
+// patches the file's current bytes, then shows the new values of the fields it names.
+struct CommandRow {
+    QString control;
+    QString caption;
+    std::function<void(QByteArray& image)> patch;
+    QStringList shows;     // fields read again afterwards
+    QString doneText;      // message after success, e.g. "Cheated!"
+    QString doneCaption;   // empty: the program's title
+    MessageIcon doneIcon = MessageIcon::None;
+    bool backUp = false;   // copies the file to ".bak" first while Back Up is checked
+    int page = 0;
+    QString id;            // command-line name; derived from the caption when empty
 };
 
 struct EditorDescription : FieldTable {
@@ -64,6 +81,8 @@ struct EditorDescription : FieldTable {
 
     // Menu layout About box; button layout about window text. Empty: no Help menu.
     QString aboutMenuCaption = QStringLiteral("A&bout");
+    QString aboutMenuName; // empty: MenuHelpAbout (menu layout), menufileAbout (button layout)
+    bool hasAbout = false; // the about item even where aboutText is empty (an empty note)
     QString aboutCaption;
     QString aboutText;
     MessageIcon aboutIcon = MessageIcon::Information;
@@ -85,10 +104,18 @@ struct EditorDescription : FieldTable {
     bool hasBackUp = false;
     QString backUpCaption = QStringLiteral("&Back Up");
     bool backUpCheckedAtStart = false;
+    // Whether Save copies the file to ".bak" first while Back Up (this window's, or its
+    // main window's) is checked; unset: when the window has the Back Up item.
+    std::optional<bool> backUpOnSave;
     bool hasFileNameBox = false; // hidden "OpenThisFile" copy of the file name
+    // The copy of the file name: a hidden box, or a visible one (with Load beside it).
+    // Second-level windows read and write the file this box names.
+    QString fileNameBox = QStringLiteral("OpenThisFile");
+    bool fileNameBoxVisible = false;
     QString charactersMenuName = QStringLiteral("menufilecharacters");
     QString charactersMenuCaption = QStringLiteral("&Characters");
     QList<ChildWindowRow> children;
+    QList<CommandRow> commands;
 
     QStringList tabs; // empty: one page
     QList<StaticRow> statics;
@@ -100,8 +127,21 @@ struct EditorDescription : FieldTable {
     // Runs each time the window reads or writes the file, after the field table's
     // beforeFileAccess (e.g. a caption that names the file's kind).
     std::function<void(EditorWindow&)> onFileAccess;
+    // Paints the window's background once it is built (GradientTwoColor, GradientScheme).
+    std::function<void(QWidget&)> background;
+    // The same for the about window of the button layout.
+    std::function<void(QWidget&)> aboutBackground;
 };
 
 // The field table of a description, with every field and command named for the command
 // line (fieldids.h).
 FieldTable fieldTableOf(const EditorDescription& description);
+
+// One field table for a main window and the windows it opens on the same file (character
+// windows), for the command line. Each other window's fields and commands are named
+// "<name>.<field>"; a field on the same bytes as an earlier one is left out.
+struct NamedWindow {
+    QString name; // "Mario"
+    EditorDescription description;
+};
+FieldTable familyFieldTable(const EditorDescription& main, const QList<NamedWindow>& others);

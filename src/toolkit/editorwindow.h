@@ -62,6 +62,9 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
 
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();

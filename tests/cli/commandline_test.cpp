@@ -156,6 +156,8 @@ private slots:
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const QJsonObject before = shown(id, file);
+        // A checksum the save recomputes may change too.
+        const QList<qint64> computed = e->fields().afterFieldsOffsets;
         int checked = 0;
         for (const FieldRow& f : e->fields().fields) {
             const std::optional<QString> value = otherValue(f, before.value(f.id).toString());
@@ -171,7 +173,7 @@ private slots:
                     continue;
                 const bool inField = std::any_of(f.offsets.begin(), f.offsets.end(),
                                                  [&](qint64 o) { return i >= o && i < o + f.codec.width; });
-                QVERIFY2(inField, qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
+                QVERIFY2(inField || computed.contains(i), qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
             }
             QCOMPARE(shown(id, file).value(f.id).toString(), *value);
             ++checked;
