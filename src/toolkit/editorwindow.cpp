@@ -742,8 +742,10 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);

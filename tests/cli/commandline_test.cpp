@@ -50,6 +50,8 @@ qint64 bytesNeeded(const FieldTable& t)
     for (const FieldRow& f : t.fields)
         for (qint64 o : f.offsets)
             end = qMax(end, o + f.codec.width);
+    for (qint64 o : t.afterFieldsOffsets)
+        end = qMax(end, o + 1);
     return end;
 }
 

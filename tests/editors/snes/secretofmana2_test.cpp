@@ -267,9 +267,9 @@ private slots:
             if (w->objectName() == u"SOMIIabout" && w->isVisible())
                 about = w;
         QVERIFY(about);
-        const auto labels = about->findChildren<QLabel*>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(),
-                            [](QLabel* l) { return l->text().startsWith(QStringLiteral("Well.........this about SaveGame Editor #50!!")); }));
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("*Note*"));
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("Label2"))->text().startsWith(
+            QStringLiteral("Well.........this about SaveGame Editor #50!!")));
         about->close();
         QVERIFY(main->isVisible());
 

@@ -5,6 +5,7 @@
 #include "cli/commandline.h"
 #include "core/bytes.h"
 #include "support/editorfixture.h"
+#include "toolkit/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +67,61 @@ private slots:
                 w->deleteLater();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f_.cleanup();
+    }
+
+    // The launcher opens each button-layout editor and gets it back when it closes; a
+    // character window in between returns to its editor.
+    void theLauncherOpensTheButtonEditorsAndGetsThemBack_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("settingsFile");
+        QTest::addColumn<QString>("characterItem");
+        QTest::addColumn<QString>("characterWindow");
+        QTest::newRow("Super Mario RPG") << "MenuEditorsSuperNintendoSMRPG" << "SMRPG" << "Tamsk-SMRPGSaveGameEditor.cfg"
+                                         << "menucharactersmario" << "SMRPGmario";
+        QTest::newRow("Final Fantasy V") << "MenuEditorsSuperNintendoFF5" << "FFV" << "Tamsk-FFVSaveGameEditor.cfg"
+                                         << "menufilegalufcara" << "FFVcara";
+        QTest::newRow("Secret of Mana II") << "MenuEditorsSuperNintendoSOM2" << "SOMII" << "Tamsk-SOMIISaveGameEditor.cfg"
+                                           << "MenuFileCharacter3" << "SOMIICharacter3";
+    }
+    void theLauncherOpensTheButtonEditorsAndGetsThemBack()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(QString, settingsFile);
+        QFETCH(QString, characterItem);
+        QFETCH(QString, characterWindow);
+        const auto launcherShown = [] {
+            const auto tops = QApplication::topLevelWidgets();
+            return std::any_of(tops.begin(), tops.end(), [](QWidget* w) { return w->objectName() == u"form1" && w->isVisible(); });
+        };
+        const auto settle = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        registry::install();
+        settings::writeLine(settingsFile, f_.file);
+        QWidget* launcher = windows::showLauncher();
+        auto* item = launcher->findChild<QAction*>(entry);
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        settle();
+        EditorWindow* editor = topLevel(window);
+        QVERIFY(editor);
+        QVERIFY(!launcherShown());
+        editor->action(characterItem)->trigger();
+        EditorWindow* c = topLevel(characterWindow);
+        QVERIFY(c);
+        QVERIFY(!editor->isVisible());
+        c->close();
+        settle();
+        QVERIFY(editor->isVisible());
+        editor->close();
+        settle();
+        QVERIFY(launcherShown());
+        QCOMPARE(settings::readLine(settingsFile), std::optional<QString>(f_.file));
+        windows::setOpener({});
     }
 
     void theMainWindowCarriesItsDesignerNames()
