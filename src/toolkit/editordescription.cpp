@@ -2,7 +2,7 @@
 
 #include "core/fieldids.h"
 
-#include <algorithm>
+#include <QSet>
 
 FieldTable fieldTableOf(const EditorDescription& description)
 {
@@ -14,32 +14,49 @@ FieldTable fieldTableOf(const EditorDescription& description)
     return table;
 }
 
-FieldTable familyFieldTable(const EditorDescription& main, const QList<NamedWindow>& others)
+FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
 {
-    FieldTable table = main;
-    for (const CommandRow& c : main.commands)
-        table.arming.append({c.control, c.caption, c.patch, 0, QString(), c.id});
-    QStringList pageNames = {QString()};
-    for (const NamedWindow& other : others) {
-        const int page = int(pageNames.size());
-        pageNames << other.name;
-        const QString prefix = other.description.windowName + u'.';
-        for (FieldRow f : other.description.fields) {
-            const bool shared = std::any_of(table.fields.begin(), table.fields.end(), [&](const FieldRow& earlier) {
-                return earlier.offsets == f.offsets && earlier.codec.width == f.codec.width;
-            });
-            if (shared)
-                continue;
-            f.control = prefix + f.control;
-            f.page = page;
-            if (!f.id.isEmpty())
-                f.id = fieldids::slug(other.name) + u'.' + f.id;
-            table.fields.append(f);
+    FieldTable joined;
+    if (windows.isEmpty())
+        return joined;
+    joined.beforeFileAccess = windows.first().beforeFileAccess;
+    joined.afterFields = windows.first().afterFields;
+    joined.afterFieldsOffsets = windows.first().afterFieldsOffsets;
+    QSet<QString> fieldIds;
+    QSet<QString> commandIds;
+    const auto uniqueId = [](const QString& id, const QString& window, QSet<QString>& taken) {
+        const QString out = taken.contains(id) ? fieldids::slug(window) + u'.' + id : id;
+        taken.insert(out);
+        return out;
+    };
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const EditorDescription& w = windows[i];
+        const QString prefix = i == 0 ? QString() : w.windowName + u'.';
+        const FieldTable t = fieldTableOf(w);
+        for (FieldRow f : t.fields) {
+            f.control.prepend(prefix);
+            f.id = uniqueId(f.id, w.windowName, fieldIds);
+            joined.fields.append(f);
         }
-        for (const CommandRow& c : other.description.commands)
-            table.arming.append({prefix + c.control, c.caption, c.patch, page, QString(),
-                                 c.id.isEmpty() ? fieldids::slug(other.name) + u'.' + fieldids::slug(c.caption) : c.id});
+        for (ArmingRow a : t.arming) {
+            a.control.prepend(prefix);
+            a.id = uniqueId(a.id, w.windowName, commandIds);
+            joined.arming.append(a);
+        }
     }
-    fieldids::assign(table, pageNames);
-    return table;
+    return joined;
+}
+
+void nameUnder(EditorDescription& window, const QString& name)
+{
+    const QString prefix = fieldids::slug(name) + u'.';
+    for (FieldRow& f : window.fields) {
+        QString label = f.label;
+        if (label.startsWith(name + u' '))
+            label = label.mid(name.size() + 1);
+        const QString own = !f.id.isEmpty() ? f.id : fieldids::slug(label.isEmpty() ? f.control : label);
+        f.id = prefix + own;
+    }
+    for (CommandRow& c : window.commands)
+        c.id = prefix + (c.id.isEmpty() ? fieldids::slug(c.caption) : c.id);
 }

@@ -20,7 +20,7 @@ class EditorWindow;
 enum class Layout {
     Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
     Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
-    Second, // a character window: no menus; its save button ("Edit It!") writes its fields
+    Character, // a character window of the button layout: no menus; its one button (saveControl) saves
 };
 
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
@@ -47,7 +47,11 @@ struct ChildWindowRow {
     QString caption;  // menu caption
     std::function<EditorWindow*(EditorWindow& main)> create;
     bool requiresFile = true; // checked with CheckCommonDialog first
-    bool inFileMenu = false;  // an item of the File menu (a part window) instead of the Characters menu
+    // A submenu of the Characters menu that holds the item (rows naming the same submenu
+    // share it); empty: directly in the Characters menu.
+    QString submenu;
+    QString submenuCaption;
+    bool inFileMenu = false; // an item of the File menu (a part window) instead of the Characters menu
 };
 
 // A command button that writes to the file at once, apart from the fields (a cheat): it
@@ -65,6 +69,13 @@ struct CommandRow {
     QString id;            // command-line name; derived from the caption when empty
 };
 
+// A menu item that leaves a part window for another part window on the same file.
+struct PartSwitchRow {
+    QString menuItem;
+    QString caption;
+    QString window; // designer name of the window it opens
+};
+
 struct EditorDescription : FieldTable {
     QString windowName;
     QString caption;
@@ -73,6 +84,7 @@ struct EditorDescription : FieldTable {
     QString settingsFile; // empty: no settings file (second-level windows)
     FileFilter filter;
     bool hasLimit = true;
+    bool keyFilter = true; // number boxes take only digits and backspace (NumbersOnly)
 
     // "Saved!" confirmation; an empty savedCaption shows none.
     QString savedText = QStringLiteral("Saved!");
@@ -117,6 +129,15 @@ struct EditorDescription : FieldTable {
     QList<ChildWindowRow> children;
     QList<CommandRow> commands;
 
+    // Part windows: a menu that switches to the other parts (this window closes, writing
+    // its settings file, and the other one opens on the file afresh), and the window that
+    // closing returns to (empty: the main window of a second-level window, else the
+    // launcher).
+    QString partsMenuName;
+    QString partsMenuCaption;
+    QList<PartSwitchRow> partSwitches;
+    QString returnTo;
+
     QStringList tabs; // empty: one page
     QList<StaticRow> statics;
 
@@ -137,11 +158,14 @@ struct EditorDescription : FieldTable {
 // line (fieldids.h).
 FieldTable fieldTableOf(const EditorDescription& description);
 
-// One field table for a main window and the windows it opens on the same file (character
-// windows), for the command line. Each other window's fields and commands are named
-// "<name>.<field>"; a field on the same bytes as an earlier one is left out.
-struct NamedWindow {
-    QString name; // "Mario"
-    EditorDescription description;
-};
-FieldTable familyFieldTable(const EditorDescription& main, const QList<NamedWindow>& others);
+// One field table over several windows that edit the same file (a main window with its
+// character or part windows), for the command line. The first window's controls keep
+// their names; the others' are prefixed with their window's name ("PS4chaz.Text1"). An
+// id that an earlier window already uses is prefixed with its window's name too. The
+// file-access hooks are the first window's.
+FieldTable joinedFieldTable(const QList<EditorDescription>& windows);
+
+// Gives a character window's fields and commands their command-line names under name:
+// "Mario HP" in the window named "Mario" becomes "mario.hp", a command "mario.max-hp-fp",
+// a field with its own id "class" "mario.class".
+void nameUnder(EditorDescription& window, const QString& name);

@@ -84,7 +84,7 @@ EditorDescription slotDescription(int slot)
     EditorDescription d;
     d.windowName = QLatin1String(s.window);
     d.caption = QLatin1String(s.caption);
-    d.layout = Layout::Second;
+    d.layout = Layout::Character;
     d.hasLimit = false; // clamped by the main window's Limit item
     d.saveControl = QStringLiteral("Command1");
     d.saveCaption = QStringLiteral("Edit It!");
@@ -165,8 +165,11 @@ EditorDescription finalFantasyVDescription()
 
 FieldTable finalFantasyVFieldTable()
 {
-    QList<NamedWindow> party;
-    for (int slot = 0; slot < 4; ++slot)
-        party.append({QLatin1String(kSlots[slot].labelName), slotDescription(slot)});
-    return familyFieldTable(finalFantasyVDescription(), party);
+    QList<EditorDescription> windows = {finalFantasyVDescription()};
+    for (int slot = 0; slot < 4; ++slot) {
+        EditorDescription d = slotDescription(slot);
+        nameUnder(d, QLatin1String(kSlots[slot].labelName));
+        windows << d;
+    }
+    return joinedFieldTable(windows);
 }

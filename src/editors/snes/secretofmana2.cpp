@@ -59,7 +59,7 @@ EditorDescription characterDescription(int k)
     EditorDescription d;
     d.windowName = QStringLiteral("SOMIICharacter%1").arg(k);
     d.caption = QStringLiteral("Character %1").arg(k);
-    d.layout = Layout::Second;
+    d.layout = Layout::Character;
     d.hasLimit = false; // clamped by the main window's Limit item
     d.saveControl = QStringLiteral("Command1");
     d.saveCaption = QStringLiteral("Edit It!");
@@ -252,10 +252,13 @@ EditorDescription secretOfManaIIDescription()
 
 FieldTable secretOfManaIIFieldTable()
 {
-    QList<NamedWindow> characters;
-    for (int k = 1; k <= 3; ++k)
-        characters.append({QStringLiteral("Character %1").arg(k), characterDescription(k)});
-    return familyFieldTable(secretOfManaIIDescription(), characters);
+    QList<EditorDescription> windows = {secretOfManaIIDescription()};
+    for (int k = 1; k <= 3; ++k) {
+        EditorDescription d = characterDescription(k);
+        nameUnder(d, QStringLiteral("Character %1").arg(k));
+        windows << d;
+    }
+    return joinedFieldTable(windows);
 }
 
 EditorDescription secretOfManaIISramDescription()

@@ -80,7 +80,7 @@ EditorDescription characterDescription(const Character& c)
     EditorDescription s;
     s.windowName = QLatin1String(c.window);
     s.caption = name;
-    s.layout = Layout::Second;
+    s.layout = Layout::Character;
     s.hasLimit = false; // clamped by the main window's Limit item
     s.saveControl = QStringLiteral("Command1");
     s.saveCaption = QStringLiteral("Edit It!");
@@ -169,8 +169,11 @@ EditorDescription superMarioRpgDescription()
 
 FieldTable superMarioRpgFieldTable()
 {
-    QList<NamedWindow> characters;
-    for (const Character& c : kCharacters)
-        characters.append({QLatin1String(c.name), characterDescription(c)});
-    return familyFieldTable(superMarioRpgDescription(), characters);
+    QList<EditorDescription> windows = {superMarioRpgDescription()};
+    for (const Character& c : kCharacters) {
+        EditorDescription d = characterDescription(c);
+        nameUnder(d, QLatin1String(c.name));
+        windows << d;
+    }
+    return joinedFieldTable(windows);
 }
