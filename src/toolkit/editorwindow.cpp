@@ -53,6 +53,10 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
     addComforts();
+    if (desc_.background) {
+        adjustSize();
+        desc_.background(*this);
+    }
     startupLoad();
     updateStatus();
 }
@@ -78,6 +82,10 @@ void EditorWindow::buildMenus()
     if (desc_.layout == Layout::Character)
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    for (const ChildWindowRow& child : desc_.children) {
+        if (child.inFileMenu)
+            connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
+    }
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
@@ -99,10 +107,12 @@ void EditorWindow::buildMenus()
     const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!desc_.children.isEmpty()) {
+    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
         QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
+            if (child.inFileMenu)
+                continue;
             QMenu* menu = characters;
             if (!child.submenu.isEmpty()) {
                 menu = submenus.value(child.submenu);
@@ -124,9 +134,11 @@ void EditorWindow::buildMenus()
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
-    if (!desc_.aboutText.isEmpty()) {
+    if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        if (!desc_.aboutMenuName.isEmpty())
+            aboutName = desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -154,7 +166,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
-        if (desc_.hasLimit)
+        if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -285,6 +297,13 @@ void EditorWindow::buildBody()
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
         rows.append({a.page, a.control, nullptr, button});
     }
+    for (const CommandRow& c : desc_.commands) {
+        auto* button = new QPushButton(c.caption);
+        button->setObjectName(c.control);
+        controls_.insert(c.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = c.control] { runCommand(control); });
+        rows.append({c.page, c.control, nullptr, button});
+    }
     for (const Row& row : placed) {
         const QString after = placedAfter.value(row.control);
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.control == after; });
@@ -312,6 +331,21 @@ void EditorWindow::buildBody()
         }
     } else if (desc_.layout == Layout::Character) {
         addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+    } else if (desc_.fileNameBoxVisible) {
+        // The file name at the top, Load beside it.
+        auto* top = new QHBoxLayout;
+        auto* box = new QLineEdit;
+        box->setObjectName(desc_.fileNameBox);
+        controls_.insert(desc_.fileNameBox, box);
+        top->addWidget(box, 1);
+        auto* load = new QPushButton(QStringLiteral("Load"));
+        load->setObjectName(desc_.loadControl);
+        controls_.insert(desc_.loadControl, load);
+        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
+        top->addWidget(load);
+        outer->insertLayout(0, top);
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -319,10 +353,10 @@ void EditorWindow::buildBody()
         if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
-            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setObjectName(desc_.fileNameBox);
             box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
             box->hide();
-            controls_.insert(QStringLiteral("OpenThisFile"), box);
+            controls_.insert(desc_.fileNameBox, box);
         }
     }
     outer->addLayout(buttons);
@@ -333,8 +367,12 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_) {
+        // A second-level window works on the file its main window's file-name box names.
+        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
+            return box->text().trimmed();
         return main_->fileName();
+    }
     return fileName_;
 }
 
@@ -457,7 +495,7 @@ void EditorWindow::runFileAccessHooks()
 void EditorWindow::setFileName(const QString& name)
 {
     fileName_ = name;
-    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
@@ -559,7 +597,7 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    const EditSession::SaveResult result = session_.save(desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn());
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
         reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
@@ -621,6 +659,10 @@ void EditorWindow::showAbout()
         return;
     }
     QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
+    if (desc_.aboutBackground) {
+        about->adjustSize();
+        desc_.aboutBackground(*about);
+    }
     hide();
     about->show();
 }
@@ -659,6 +701,31 @@ void EditorWindow::openChild(const ChildWindowRow& child)
         return;
     hide();
     window->show();
+}
+
+bool EditorWindow::runCommand(const QString& control)
+{
+    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+                                [&](const CommandRow& row) { return row.control == control; });
+    if (c == desc_.commands.end())
+        return false;
+    if (CheckCommonDialog() == u"None")
+        return false;
+    syncSession();
+    const EditSession::SaveResult result = session_.apply(c->patch, c->shows, c->backUp && backUpOn());
+    runFileAccessHooks();
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const QString& shown : c->shows) {
+        setFieldText(shown, session_.text(shown));
+        shownAtRead_.insert(shown, fieldText(shown));
+    }
+    if (!c->doneText.isEmpty())
+        platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
+                              MessageButtons::Ok);
+    return true;
 }
 
 EditorWindow* EditorWindow::findOpen(const QString& name)
@@ -869,8 +936,10 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);

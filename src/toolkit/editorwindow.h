@@ -67,6 +67,9 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
     // Leaves this window for another window on the same file: this one closes as usual
     // (its settings file is written) but returns nowhere, then the other one is shown.
     void switchTo(const QString& window);
