@@ -66,6 +66,7 @@ EditorDescription describe(const Character& c)
     s.windowName = windowOf(c);
     s.caption = QLatin1String(c.name);
     s.layout = Layout::Character;
+    s.returnTo = QStringLiteral("PS4"); // when opened without its main window
     s.hasLimit = false;
     s.saveControl = QStringLiteral("Command1");
     s.saveCaption = QStringLiteral("Edit It!");
