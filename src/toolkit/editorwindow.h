@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QAction;
+class QLabel;
 class QTabWidget;
 class QGridLayout;
 
@@ -74,6 +75,13 @@ public:
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
 
+    // The status bar: the open file (or how to open one), a notice about the last read
+    // (a file that does not look like the expected savestate, a remembered file that is
+    // gone), and a marker while any field differs from what was read.
+    QString statusFileText() const;
+    QString statusNotice() const;
+    bool showsModified() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -94,6 +102,14 @@ private:
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
     void runFileAccessHooks();
+    // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
+    // controls (after the game's afterBuild, so they cover its controls too).
+    void addComforts();
+    void refreshMarks();
+    void refreshMark(const QString& control);
+    void updateStatus();
+    // The notice for the file just read, if any.
+    QString noticeAfterRead(bool readOk, bool startup) const;
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -109,6 +125,10 @@ private:
     QAction* saveAction_ = nullptr;
     bool closing_ = false;
     bool switching_ = false;
+    QLabel* statusFile_ = nullptr;
+    QLabel* statusNotice_ = nullptr;
+    QLabel* statusModified_ = nullptr;
+    QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
 };
 
 // The about window of the button layout: "*Note*" above the editor's note.
