@@ -710,6 +710,9 @@ void EditorWindow::addComforts()
     statusFile_ = new QLabel;
     statusFile_->setObjectName(QStringLiteral("StatusFile"));
     statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNotice_ = new QLabel;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
@@ -822,8 +825,10 @@ void EditorWindow::updateStatus()
     if (!statusFile_)
         return;
     const QString name = fileName();
+    statusFile_->setToolTip(QString());
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
         return;
     }
     if (actions_.contains(QStringLiteral("MenuFileLoad")))
