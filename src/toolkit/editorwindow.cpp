@@ -7,6 +7,7 @@
 #include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -73,6 +74,8 @@ void EditorWindow::buildMenus()
         return m;
     };
 
+    if (desc_.layout == Layout::Character)
+        return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
@@ -97,10 +100,28 @@ void EditorWindow::buildMenus()
 
     if (!desc_.children.isEmpty()) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
+        QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
-            connect(addAction(characters, child.menuItem, child.caption), &QAction::triggered, this,
+            QMenu* menu = characters;
+            if (!child.submenu.isEmpty()) {
+                menu = submenus.value(child.submenu);
+                if (!menu) {
+                    menu = characters->addMenu(child.submenuCaption);
+                    menu->setObjectName(child.submenu);
+                    menu->menuAction()->setObjectName(child.submenu);
+                    actions_.insert(child.submenu, menu->menuAction());
+                    submenus.insert(child.submenu, menu);
+                }
+            }
+            connect(addAction(menu, child.menuItem, child.caption), &QAction::triggered, this,
                     [this, child] { openChild(child); });
         }
+    }
+    if (!desc_.partSwitches.isEmpty()) {
+        QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
+        for (const PartSwitchRow& part : desc_.partSwitches)
+            connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
+                    [this, window = part.window] { switchTo(window); });
     }
     if (!desc_.aboutText.isEmpty()) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
@@ -131,6 +152,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         auto* edit = new NumericLineEdit;
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
+        edit->setKeyFilter(desc_.keyFilter);
         if (desc_.hasLimit)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
@@ -265,6 +287,8 @@ void EditorWindow::buildBody()
             addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
             addButton(desc_.cancelControl, desc_.cancelCaption, [this] { cancel(); });
         }
+    } else if (desc_.layout == Layout::Character) {
+        addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -502,7 +526,7 @@ bool EditorWindow::readFields(bool report)
 bool EditorWindow::save()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return false;
     }
@@ -535,7 +559,7 @@ bool EditorWindow::save()
 void EditorWindow::cancel()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return;
     }
@@ -607,6 +631,37 @@ void EditorWindow::openChild(const ChildWindowRow& child)
     window->show();
 }
 
+EditorWindow* EditorWindow::findOpen(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<EditorWindow*>(w);
+        if (editor && editor->objectName() == name && !editor->isClosing())
+            return editor;
+    }
+    return nullptr;
+}
+
+namespace {
+// Shows the open window of that name (a main window hidden behind its part window), else
+// opens a fresh one.
+void showOrOpen(const QString& name)
+{
+    if (EditorWindow* open = EditorWindow::findOpen(name)) {
+        open->show();
+        open->raise();
+    } else {
+        windows::open(name);
+    }
+}
+} // namespace
+
+void EditorWindow::switchTo(const QString& window)
+{
+    switching_ = true;
+    close();
+    showOrOpen(window);
+}
+
 bool EditorWindow::differsFromFile()
 {
     if (fileName().isEmpty())
@@ -652,9 +707,13 @@ void EditorWindow::closeEvent(QCloseEvent* event)
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }
     // The close is never cancelled; the window returns to its main window or the launcher.
-    if (main_) {
+    if (switching_) {
+        // Leaving for another part window, which is shown instead.
+    } else if (main_) {
         main_->show();
         main_->raise();
+    } else if (!desc_.returnTo.isEmpty()) {
+        showOrOpen(desc_.returnTo);
     } else {
         windows::showLauncher();
     }

@@ -63,6 +63,14 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // Leaves this window for another window on the same file: this one closes as usual
+    // (its settings file is written) but returns nowhere, then the other one is shown.
+    void switchTo(const QString& window);
+
+    // Closed, or closing: a window that is only waiting to be deleted.
+    bool isClosing() const { return closing_; }
+    // The editor window of that designer name that is open (shown or hidden), if any.
+    static EditorWindow* findOpen(const QString& name);
 
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
@@ -116,6 +124,7 @@ private:
     QAction* backUp_ = nullptr;
     QAction* saveAction_ = nullptr;
     bool closing_ = false;
+    bool switching_ = false;
     QLabel* statusFile_ = nullptr;
     QLabel* statusNotice_ = nullptr;
     QLabel* statusModified_ = nullptr;
