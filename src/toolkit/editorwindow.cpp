@@ -821,7 +821,7 @@ void EditorWindow::addComforts()
                 button->click();
         });
     };
-    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
         clickOn(QKeySequence::Save, desc_.saveControl);
     } else if (desc_.layout == Layout::Button) {
         clickOn(QKeySequence::Open, desc_.loadControl);
