@@ -956,6 +956,9 @@ void EditorWindow::addComforts()
     statusFile_ = new QLabel;
     statusFile_->setObjectName(QStringLiteral("StatusFile"));
     statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNotice_ = new QLabel;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
@@ -1005,7 +1008,7 @@ void EditorWindow::addComforts()
                 button->click();
         });
     };
-    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
         clickOn(QKeySequence::Save, desc_.saveControl);
     } else if (desc_.layout == Layout::Button) {
         clickOn(QKeySequence::Open, desc_.loadControl);
@@ -1068,8 +1071,10 @@ void EditorWindow::updateStatus()
     if (!statusFile_)
         return;
     const QString name = fileName();
+    statusFile_->setToolTip(QString());
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
         return;
     }
     if (actions_.contains(QStringLiteral("MenuFileLoad")))
