@@ -1,6 +1,8 @@
 #include "toolkit/editorwindow.h"
 
 #include "core/settings.h"
+
+#include <QFileInfo>
 #include "toolkit/numericlineedit.h"
 #include "toolkit/windows.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -439,7 +442,9 @@ void EditorWindow::pickFile()
 
 void EditorWindow::openFile(const QString& path)
 {
-    const QString name = path.trimmed();
+    // A name with blanks around it is used as chosen when such a file exists; only a
+    // name that names nothing is trimmed.
+    const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
     // A second-level window edits its main window's file.
@@ -487,7 +492,20 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    const bool backup = desc_.hasBackUp && backUpOn();
+    EditSession::SaveResult result = session_.save(backup);
+    if (result.status == EditSession::SaveResult::Status::Changed) {
+        // Another program or window wrote to the file since it was read: the user decides
+        // whether this window's edits go onto the file as it is now.
+        const MessageAnswer answer = platform().messageBox(
+            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
+            MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            runFileAccessHooks();
+            return false;
+        }
+        result = session_.save(backup, EditSession::IfFileChanged::Apply);
+    }
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
         platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
