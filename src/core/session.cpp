@@ -64,7 +64,9 @@ EditSession::LoadResult EditSession::load()
         st.text.clear();
     }
     LoadResult result;
-    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    read_ = savefile::read(fileName_, bytesNeeded());
+    readPath_ = fileName_;
+    const savefile::ReadResult& file = read_;
     if (!file.ok()) {
         result.error = file.error;
         return result;
@@ -172,7 +174,7 @@ std::optional<EditSession::Refusal> EditSession::validate() const
     return std::nullopt;
 }
 
-EditSession::SaveResult EditSession::save(bool backup)
+EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
 {
     SaveResult result;
     if (fileName_.isEmpty()) {
@@ -195,18 +197,31 @@ EditSession::SaveResult EditSession::save(bool backup)
         QByteArray bytes;
     };
     QList<Write> writes;
+    qint64 writesEnd = 0;
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
         QString why;
         writes.append({f.control, offsets(f.control), *storedBytes(f, &why)});
+        for (qint64 offset : writes.last().offsets)
+            writesEnd = qMax(writesEnd, offset + writes.last().bytes.size());
     }
     QList<std::function<void(QByteArray&)>> fills;
     for (const ArmingRow& a : table_.arming)
         if (armed_.contains(a.control) && a.fill)
             fills.append(a.fill);
 
-    const QString error = savefile::rewrite(
+    savefile::RewriteOptions options;
+    options.backup = backup;
+    // What the last load read of this file, if it read it.
+    const bool readThisFile = read_.ok() && read_.size >= 0 && readPath_ == fileName_;
+    if (readThisFile && ifChanged == IfFileChanged::Ask)
+        options.expected = &read_;
+    // Fields past the end of a file that was short when read were filled in on purpose
+    // and lengthen it; a file that shrank since is refused.
+    if (readThisFile)
+        options.minimumSize = qMin(writesEnd, read_.size);
+    const savefile::RewriteResult rewritten = savefile::rewriteChecked(
         fileName_,
         [&](QByteArray& image) {
             for (const auto& fill : fills)
@@ -221,12 +236,14 @@ EditSession::SaveResult EditSession::save(bool backup)
             if (table_.afterFields)
                 table_.afterFields(*this, image);
         },
-        backup);
-    if (!error.isEmpty()) {
-        result.status = SaveResult::Status::Failed;
-        result.message = error;
+        options);
+    if (!rewritten.ok()) {
+        result.status = rewritten.changed ? SaveResult::Status::Changed : SaveResult::Status::Failed;
+        result.message = rewritten.error;
         return result;
     }
+    read_ = savefile::read(fileName_, bytesNeeded());
+    readPath_ = fileName_;
     for (const Write& w : writes) {
         State& st = state_[w.control];
         st.loadedText = st.text;

@@ -541,7 +541,9 @@ void EditorWindow::pickFile()
 
 void EditorWindow::openFile(const QString& path)
 {
-    const QString name = path.trimmed();
+    // A name with blanks around it is used as chosen when such a file exists; only a
+    // name that names nothing is trimmed.
+    const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
     // A second-level window edits its main window's file.
@@ -597,7 +599,20 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn());
+    const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
+    EditSession::SaveResult result = session_.save(backup);
+    if (result.status == EditSession::SaveResult::Status::Changed) {
+        // Another program or window wrote to the file since it was read: the user decides
+        // whether this window's edits go onto the file as it is now.
+        const MessageAnswer answer = platform().messageBox(
+            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
+            MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            runFileAccessHooks();
+            return false;
+        }
+        result = session_.save(backup, EditSession::IfFileChanged::Apply);
+    }
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
         reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);

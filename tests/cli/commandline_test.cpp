@@ -5,6 +5,7 @@
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "launcher/registry.h"
+#include "support/clirun.h"
 #include "support/files.h"
 
 #include <QJsonDocument>
@@ -17,21 +18,11 @@
 
 namespace {
 
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
+using Result = fixtures::CliResult;
 
-Result run(QStringList args)
+Result run(const QStringList& args)
 {
-    args.prepend(QStringLiteral("quillbyte"));
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = cli::run(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
+    return fixtures::runCli(args);
 }
 
 // A file name the editor's Open dialog would offer: "*.zs*" gives "save.zs0".
