@@ -42,6 +42,8 @@ qint64 EditSession::bytesNeeded() const
     for (const FieldRow& f : table_.fields)
         for (qint64 offset : state_.value(f.control).offsets)
             end = qMax(end, offset + f.codec.width);
+    for (qint64 offset : table_.afterFieldsOffsets)
+        end = qMax(end, offset + 1);
     return end;
 }
 
@@ -53,7 +55,9 @@ void EditSession::runFileAccessStep()
 
 // ---------------------------------------------------------------- reading
 
-std::optional<savefile::ReadResult> EditSession::readForeign()
+// ---------------------------------------------------------------- other emulators' states
+
+std::optional<savefile::ReadResult> EditSession::readForeign(QByteArray* image)
 {
     foreignFormat_.clear();
     if (!table_.machine)
@@ -76,7 +80,7 @@ std::optional<savefile::ReadResult> EditSession::readForeign()
     if (!r.decoded)
         return std::nullopt;
     foreignFormat_ = r.decoded->name;
-    whole.bytes = r.decoded->image;
+    *image = r.decoded->image;
     return whole;
 }
 
@@ -94,6 +98,75 @@ bool EditSession::unavailable(const QString& control) const
     return false;
 }
 
+bool EditSession::foreignOnDisk() const
+{
+    if (isForeignState())
+        return true;
+    if (!table_.machine)
+        return false;
+    const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
+    return head.ok() && stateformats::mayBeForeign(head.bytes);
+}
+
+// A patch of the native image, made a patch of another emulator's state: the state is
+// decoded as it is on disk, patched, and encoded in the shape it was read.
+std::function<void(QByteArray&)> EditSession::throughState(const std::function<void(QByteArray&)>& patch,
+                                                           QByteArray* image) const
+{
+    const stateformats::Machine machine = *table_.machine;
+    return [machine, patch, image](QByteArray& file) {
+        const stateformats::Recognition r = stateformats::decode(machine, file);
+        if (!r.decoded)
+            return; // checked before: the file changed in between; it is written back as it is
+        QByteArray patched = r.decoded->image;
+        patch(patched);
+        file = r.decoded->encode(patched);
+        if (image)
+            *image = patched;
+    };
+}
+
+// Why a patch cannot go into the state on disk: it cannot be decoded, or the patch would
+// change bytes outside the work RAM the state holds (those bytes have no place in it).
+// Checked before anything, the ".bak" copy included, is written.
+QString EditSession::refusalForState(const std::function<void(QByteArray&)>& patch) const
+{
+    const QString shownName = QDir::toNativeSeparators(fileName_);
+    const savefile::ReadResult file = savefile::read(fileName_, stateformats::kMaxInflated + 1);
+    if (!file.ok())
+        return file.error;
+    const stateformats::Recognition r = stateformats::decode(*table_.machine, file.bytes);
+    if (!r.decoded)
+        return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
+            .arg(shownName, r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error);
+    QByteArray image = r.decoded->image;
+    patch(image);
+    const stateformats::Window window = stateformats::nativeWorkRam(*table_.machine);
+    const QByteArray& before = r.decoded->image;
+    bool outside = image.size() != before.size();
+    for (qsizetype i = 0; !outside && i < image.size(); ++i)
+        outside = image[i] != before[i] && !window.contains(i, 1);
+    if (outside)
+        return QStringLiteral("This save would change bytes that \"%1\" (a %2) does not hold. Nothing was written.")
+            .arg(shownName, r.decoded->name);
+    return {};
+}
+
+// ---------------------------------------------------------------- reading
+
+savefile::ReadResult EditSession::readFile(QByteArray* image)
+{
+    // The format is known before the file-access step runs: a game may lay its fields out
+    // by the kind of file.
+    std::optional<savefile::ReadResult> foreign = readForeign(image);
+    runFileAccessStep();
+    if (foreign)
+        return *foreign;
+    savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    *image = file.bytes;
+    return file;
+}
+
 EditSession::LoadResult EditSession::load()
 {
     for (State& st : state_) {
@@ -102,23 +175,23 @@ EditSession::LoadResult EditSession::load()
         st.text.clear();
     }
     LoadResult result;
-    // The format is known before the file-access step runs: a game may lay its fields out
-    // by the kind of file.
-    const std::optional<savefile::ReadResult> foreign = readForeign();
-    runFileAccessStep();
-    const savefile::ReadResult file = foreign ? *foreign : savefile::read(fileName_, bytesNeeded());
+    QByteArray image;
+    read_ = readFile(&image);
+    readPath_ = fileName_;
+    const savefile::ReadResult& file = read_;
     if (!file.ok()) {
         result.error = file.error;
         return result;
     }
-    result.fileSize = file.bytes.size();
+    result.fileSize = image.size();
+    result.shortFile = !isForeignState() && result.fileSize < bytesNeeded();
     for (const FieldRow& f : table_.fields) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
-        if (unavailable(f.control))
-            continue;
-        if (first >= 0 && first + f.codec.width <= file.bytes.size()) {
-            st.loadedBytes = file.bytes.mid(first, f.codec.width);
+        if (unavailable(f.control)) {
+            // Outside the state's work RAM: no value, and nothing to write.
+        } else if (first >= 0 && first + f.codec.width <= image.size()) {
+            st.loadedBytes = image.mid(first, f.codec.width);
             st.loadedText = f.codec.show(st.loadedBytes);
         } else {
             result.shortFile = result.shortFile || first >= 0;
@@ -219,7 +292,7 @@ std::optional<EditSession::Refusal> EditSession::validate() const
     return std::nullopt;
 }
 
-EditSession::SaveResult EditSession::save(bool backup)
+EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
 {
     SaveResult result;
     if (fileName_.isEmpty()) {
@@ -242,11 +315,14 @@ EditSession::SaveResult EditSession::save(bool backup)
         QByteArray bytes;
     };
     QList<Write> writes;
+    qint64 writesEnd = 0;
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
         QString why;
         writes.append({f.control, offsets(f.control), *storedBytes(f, &why)});
+        for (qint64 offset : writes.last().offsets)
+            writesEnd = qMax(writesEnd, offset + writes.last().bytes.size());
     }
     QList<std::function<void(QByteArray&)>> fills;
     for (const ArmingRow& a : table_.arming)
@@ -268,17 +344,35 @@ EditSession::SaveResult EditSession::save(bool backup)
     };
     // The file's shape is taken from the disk as it is now: a state that could not be
     // decoded at load (or became another emulator's since) never gets native offsets.
-    bool foreign = isForeignState();
-    if (!foreign && table_.machine) {
-        const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
-        foreign = head.ok() && stateformats::mayBeForeign(head.bytes);
+    const bool foreign = foreignOnDisk();
+    if (foreign) {
+        if (const QString refusal = refusalForState(patch); !refusal.isEmpty()) {
+            result.status = SaveResult::Status::Failed;
+            result.message = refusal;
+            return result;
+        }
     }
-    const QString error = foreign ? rewriteForeign(patch, backup) : savefile::rewrite(fileName_, patch, backup);
-    if (!error.isEmpty()) {
-        result.status = SaveResult::Status::Failed;
-        result.message = error;
+
+    savefile::RewriteOptions options;
+    options.backup = backup;
+    // What the last load read of this file, if it read it.
+    const bool readThisFile = read_.ok() && read_.size >= 0 && readPath_ == fileName_;
+    if (readThisFile && ifChanged == IfFileChanged::Ask)
+        options.expected = &read_;
+    // Fields past the end of a file that was short when read were filled in on purpose
+    // and lengthen it; a file that shrank since is refused.
+    if (readThisFile && !foreign)
+        options.minimumSize = qMin(writesEnd, read_.size);
+    const savefile::RewriteResult rewritten =
+        savefile::rewriteChecked(fileName_, foreign ? throughState(patch, nullptr) : patch, options);
+    if (!rewritten.ok()) {
+        result.status = rewritten.changed ? SaveResult::Status::Changed : SaveResult::Status::Failed;
+        result.message = rewritten.error;
         return result;
     }
+    QByteArray image;
+    read_ = readFile(&image);
+    readPath_ = fileName_;
     for (const Write& w : writes) {
         State& st = state_[w.control];
         st.loadedText = st.text;
@@ -289,52 +383,68 @@ EditSession::SaveResult EditSession::save(bool backup)
     return result;
 }
 
-// Another emulator's state is decoded again as it is on disk now, patched in its native
-// image, and encoded in the shape it was read. A fill or step that would change bytes
-// outside the work RAM the state holds is refused: those bytes have no place in the file.
-QString EditSession::rewriteForeign(const std::function<void(QByteArray&)>& patch, bool backup)
+EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)>& patch, const QStringList& reread,
+                                          bool backup)
 {
-    const stateformats::Machine machine = *table_.machine;
-    const QString shownName = QDir::toNativeSeparators(fileName_);
-    return savefile::rewriteChecked(
-        fileName_,
-        [&](QByteArray& file) -> QString {
-            const stateformats::Recognition r = stateformats::decode(machine, file);
-            if (!r.decoded)
-                return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
-                    .arg(shownName, r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error);
-            QByteArray image = r.decoded->image;
+    SaveResult result;
+    if (fileName_.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = QStringLiteral("No file is open.");
+        return result;
+    }
+    runFileAccessStep();
+    QByteArray written;
+    const auto nativePatch = [&](QByteArray& image) {
+        if (patch)
             patch(image);
-            const stateformats::Window window = stateformats::nativeWorkRam(machine);
-            const QByteArray& before = r.decoded->image;
-            bool outside = image.size() != before.size();
-            for (qsizetype i = 0; !outside && i < image.size(); ++i)
-                outside = image[i] != before[i] && !window.contains(i, 1);
-            if (outside)
-                return QStringLiteral("This save would change bytes that \"%1\" (a %2) does not hold. Nothing was "
-                                      "written.")
-                    .arg(shownName, r.decoded->name);
-            file = r.decoded->encode(image);
-            return QString();
-        },
-        backup);
+        if (table_.afterFields)
+            table_.afterFields(*this, image);
+        written = image;
+    };
+    const bool foreign = foreignOnDisk();
+    if (foreign) {
+        if (const QString refusal = refusalForState(nativePatch); !refusal.isEmpty()) {
+            result.status = SaveResult::Status::Failed;
+            result.message = refusal;
+            return result;
+        }
+    }
+    const QString error = savefile::rewrite(fileName_, foreign ? throughState(nativePatch, nullptr) : nativePatch, backup);
+    if (!error.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = error;
+        return result;
+    }
+    for (const QString& control : reread) {
+        const FieldRow* f = field(control);
+        if (!f)
+            continue;
+        State& st = state_[control];
+        const qint64 first = st.offsets.value(0, -1);
+        if (first < 0 || first + f->codec.width > written.size())
+            continue;
+        st.loadedBytes = written.mid(first, f->codec.width);
+        st.loadedText = f->codec.show(st.loadedBytes);
+        st.text = st.loadedText;
+    }
+    result.fillsApplied = 1;
+    return result;
 }
 
 bool EditSession::differsFromFile()
 {
     if (fileName_.isEmpty())
         return false;
-    const std::optional<savefile::ReadResult> foreign = readForeign();
-    runFileAccessStep();
-    const savefile::ReadResult file = foreign ? *foreign : savefile::read(fileName_, bytesNeeded());
+    QByteArray image;
+    const savefile::ReadResult file = readFile(&image);
     if (!file.ok())
         return false;
     for (const FieldRow& f : table_.fields) {
         if (unavailable(f.control))
             continue;
         const qint64 first = offsets(f.control).value(0, -1);
-        const QString inFile = first >= 0 && first + f.codec.width <= file.bytes.size()
-            ? f.codec.show(file.bytes.mid(first, f.codec.width))
+        const QString inFile = first >= 0 && first + f.codec.width <= image.size()
+            ? f.codec.show(image.mid(first, f.codec.width))
             : QString();
         if (inFile != text(f.control))
             return true;

@@ -1,13 +1,20 @@
 #include "toolkit/editorwindow.h"
 
+#include "core/filekinds.h"
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -16,6 +23,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,10 +37,19 @@ QString elementName(const QString& base, int index)
     return QStringLiteral("%1(%2)").arg(base).arg(index);
 }
 
+// A second-level window edits its main window's file, so it reads that file as the main
+// window does (another emulator's state through its work RAM).
+EditorDescription withMainsConsole(EditorDescription desc, const EditorWindow* mainWindow)
+{
+    if (!desc.machine && mainWindow)
+        desc.machine = mainWindow->description().machine;
+    return desc;
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
-    : desc_(std::move(desc))
+    : desc_(withMainsConsole(std::move(desc), mainWindow))
     , main_(mainWindow)
     , session_(desc_)
 {
@@ -44,7 +61,13 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     buildBody();
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
+    addComforts();
+    if (desc_.background) {
+        adjustSize();
+        desc_.background(*this);
+    }
     startupLoad();
+    updateStatus();
 }
 
 // ---------------------------------------------------------------- building
@@ -65,7 +88,13 @@ void EditorWindow::buildMenus()
         return m;
     };
 
+    if (desc_.layout == Layout::Character)
+        return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    for (const ChildWindowRow& child : desc_.children) {
+        if (child.inFileMenu)
+            connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
+    }
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
@@ -87,16 +116,38 @@ void EditorWindow::buildMenus()
     const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!desc_.children.isEmpty()) {
+    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
+        QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
-            connect(addAction(characters, child.menuItem, child.caption), &QAction::triggered, this,
+            if (child.inFileMenu)
+                continue;
+            QMenu* menu = characters;
+            if (!child.submenu.isEmpty()) {
+                menu = submenus.value(child.submenu);
+                if (!menu) {
+                    menu = characters->addMenu(child.submenuCaption);
+                    menu->setObjectName(child.submenu);
+                    menu->menuAction()->setObjectName(child.submenu);
+                    actions_.insert(child.submenu, menu->menuAction());
+                    submenus.insert(child.submenu, menu);
+                }
+            }
+            connect(addAction(menu, child.menuItem, child.caption), &QAction::triggered, this,
                     [this, child] { openChild(child); });
         }
     }
-    if (!desc_.aboutText.isEmpty()) {
+    if (!desc_.partSwitches.isEmpty()) {
+        QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
+        for (const PartSwitchRow& part : desc_.partSwitches)
+            connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
+                    [this, window = part.window] { switchTo(window); });
+    }
+    if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        if (!desc_.aboutMenuName.isEmpty())
+            aboutName = desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -123,7 +174,8 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         auto* edit = new NumericLineEdit;
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
-        if (desc_.hasLimit)
+        edit->setKeyFilter(desc_.keyFilter);
+        if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -152,8 +204,11 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
-    const int pageCount = qMax(1, int(desc_.tabs.size()));
-    if (!desc_.tabs.isEmpty()) {
+    const int pageCount = qMax(1, desc_.stepper ? desc_.stepper->pages : int(desc_.tabs.size()));
+    if (desc_.stepper) {
+        stepped_ = new QStackedWidget;
+        outer->addWidget(stepped_);
+    } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
@@ -161,15 +216,21 @@ void EditorWindow::buildBody()
     }
     for (int i = 0; i < pageCount; ++i) {
         auto* page = new QWidget;
-        page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        page->setObjectName(tabs_      ? elementName(QStringLiteral("Picture1"), i)
+                            : stepped_ ? elementName(desc_.stepper->pageName, i)
+                                       : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
+        else if (stepped_)
+            stepped_->addWidget(page);
         else
             outer->addWidget(page);
     }
+    if (stepped_)
+        buildStepper(outer);
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -202,6 +263,11 @@ void EditorWindow::buildBody()
             f.setBold(true);
             label->setFont(f);
             w = label;
+        } else if (s.kind == StaticRow::Kind::GrayedCheckBox) {
+            auto* box = new QCheckBox(s.text);
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+            w = box;
         } else if (s.kind == StaticRow::Kind::TextBox) {
             auto* box = new QLineEdit(s.text);
             box->setReadOnly(true);
@@ -227,11 +293,25 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (a.checkBox) {
+            auto* box = new QCheckBox(a.caption);
+            box->setObjectName(a.control);
+            controls_.insert(a.control, box);
+            rows.append({a.page, a.control, nullptr, box});
+            continue;
+        }
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
         rows.append({a.page, a.control, nullptr, button});
+    }
+    for (const CommandRow& c : desc_.commands) {
+        auto* button = new QPushButton(c.caption);
+        button->setObjectName(c.control);
+        controls_.insert(c.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = c.control] { runCommand(control); });
+        rows.append({c.page, c.control, nullptr, button});
     }
     for (const Row& row : placed) {
         const QString after = placedAfter.value(row.control);
@@ -244,6 +324,8 @@ void EditorWindow::buildBody()
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
+    buttonRow_ = buttons;
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -256,6 +338,23 @@ void EditorWindow::buildBody()
             addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
             addButton(desc_.cancelControl, desc_.cancelCaption, [this] { cancel(); });
         }
+    } else if (desc_.layout == Layout::Character) {
+        addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+    } else if (desc_.fileNameBoxVisible) {
+        // The file name at the top, Load beside it.
+        auto* top = new QHBoxLayout;
+        auto* box = new QLineEdit;
+        box->setObjectName(desc_.fileNameBox);
+        controls_.insert(desc_.fileNameBox, box);
+        top->addWidget(box, 1);
+        auto* load = new QPushButton(QStringLiteral("Load"));
+        load->setObjectName(desc_.loadControl);
+        controls_.insert(desc_.loadControl, load);
+        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
+        top->addWidget(load);
+        outer->insertLayout(0, top);
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -263,10 +362,10 @@ void EditorWindow::buildBody()
         if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
-            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setObjectName(desc_.fileNameBox);
             box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
             box->hide();
-            controls_.insert(QStringLiteral("OpenThisFile"), box);
+            controls_.insert(desc_.fileNameBox, box);
         }
     }
     outer->addLayout(buttons);
@@ -277,8 +376,12 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_) {
+        // A second-level window works on the file its main window's file-name box names.
+        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
+            return box->text().trimmed();
         return main_->fileName();
+    }
     return fileName_;
 }
 
@@ -298,6 +401,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
+        return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
     return b && b->text() == kArmed;
 }
@@ -386,6 +491,7 @@ void EditorWindow::showSessionTexts()
         shownAtRead_.insert(f.control, fieldText(f.control));
         showAvailability(f.control);
     }
+    refreshMarks();
 }
 
 // A field another emulator's state does not hold is disabled, and says why where the user
@@ -422,7 +528,7 @@ void EditorWindow::runFileAccessHooks()
 void EditorWindow::setFileName(const QString& name)
 {
     fileName_ = name;
-    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
@@ -430,6 +536,7 @@ void EditorWindow::fileBecameKnown()
 {
     if (saveAction_)
         saveAction_->setEnabled(!fileName().isEmpty());
+    updateStatus();
 }
 
 void EditorWindow::startupLoad()
@@ -458,7 +565,10 @@ void EditorWindow::pickFile()
     if (desc_.machine)
         filters << otherEmulatorsFilter(*desc_.machine);
     filters << FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
-    const std::optional<QString> chosen = platform().openFileName(this, QStringLiteral("Open"), filters);
+    // The dialog starts beside the open file, else in the home folder.
+    const QFileInfo open(fileName());
+    const QString folder = !fileName().isEmpty() && open.absoluteDir().exists() ? open.absolutePath() : QDir::homePath();
+    const std::optional<QString> chosen = platform().openFileNameIn(this, QStringLiteral("Open"), filters, folder);
     if (!chosen)
         return;
     openFile(*chosen);
@@ -466,7 +576,9 @@ void EditorWindow::pickFile()
 
 void EditorWindow::openFile(const QString& path)
 {
-    const QString name = path.trimmed();
+    // A name with blanks around it is used as chosen when such a file exists; only a
+    // name that names nothing is trimmed.
+    const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
     // A second-level window edits its main window's file.
@@ -486,10 +598,15 @@ bool EditorWindow::readFields(bool report)
     // The session emptied every field first, so a read that fails leaves nothing of a
     // previous file behind to be saved into this one.
     showSessionTexts();
+    if (statusNotice_)
+        statusNotice_->setText(noticeAfterRead(file.ok(), !report));
+    for (const ArmingRow& a : desc_.arming)
+        if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
+            box->setChecked(false);
 
     if (!file.ok()) {
         if (report)
-            platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+            reportFailure(Failure::Read, {}, file.error, MessageIcon::Exclamation);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldRow& f : desc_.fields) {
@@ -498,8 +615,11 @@ bool EditorWindow::readFields(bool report)
                 shownAtRead_.insert(f.control, fieldText(f.control));
             }
         }
+        refreshMarks();
+        updateStatus();
         return false;
     }
+    updateStatus();
     if (file.shortFile)
         platform().messageBox(this, session_.shortFileMessage(file), messageCaption(), MessageIcon::Exclamation,
                               MessageButtons::Ok);
@@ -509,30 +629,46 @@ bool EditorWindow::readFields(bool report)
 bool EditorWindow::save()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
+    EditSession::SaveResult result = session_.save(backup);
+    if (result.status == EditSession::SaveResult::Status::Changed) {
+        // Another program or window wrote to the file since it was read: the user decides
+        // whether this window's edits go onto the file as it is now.
+        const MessageAnswer answer = platform().messageBox(
+            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
+            MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            runFileAccessHooks();
+            return false;
+        }
+        result = session_.save(backup, EditSession::IfFileChanged::Apply);
+    }
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
             const FieldRow* f = session_.field(result.control);
             if (tabs_ && f)
                 tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            if (stepped_ && f)
+                stepPage(f->page - pageInView());
             w->setFocus();
         }
         return false;
     }
     if (!result.ok()) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        reportFailure(Failure::Write, {}, result.message, MessageIcon::Critical);
         return false;
     }
     // What was written is now what the file holds.
     for (const FieldRow& f : desc_.fields)
         shownAtRead_.insert(f.control, fieldText(f.control));
+    refreshMarks();
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
@@ -541,7 +677,7 @@ bool EditorWindow::save()
 void EditorWindow::cancel()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return;
     }
@@ -573,6 +709,10 @@ void EditorWindow::showAbout()
         return;
     }
     QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
+    if (desc_.aboutBackground) {
+        about->adjustSize();
+        desc_.aboutBackground(*about);
+    }
     hide();
     about->show();
 }
@@ -611,6 +751,62 @@ void EditorWindow::openChild(const ChildWindowRow& child)
         return;
     hide();
     window->show();
+}
+
+bool EditorWindow::runCommand(const QString& control)
+{
+    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+                                [&](const CommandRow& row) { return row.control == control; });
+    if (c == desc_.commands.end())
+        return false;
+    if (CheckCommonDialog() == u"None")
+        return false;
+    syncSession();
+    const EditSession::SaveResult result = session_.apply(c->patch, c->shows, c->backUp && backUpOn());
+    runFileAccessHooks();
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const QString& shown : c->shows) {
+        setFieldText(shown, session_.text(shown));
+        shownAtRead_.insert(shown, fieldText(shown));
+    }
+    if (!c->doneText.isEmpty())
+        platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
+                              MessageButtons::Ok);
+    return true;
+}
+
+EditorWindow* EditorWindow::findOpen(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<EditorWindow*>(w);
+        if (editor && editor->objectName() == name && !editor->isClosing())
+            return editor;
+    }
+    return nullptr;
+}
+
+namespace {
+// Shows the open window of that name (a main window hidden behind its part window), else
+// opens a fresh one.
+void showOrOpen(const QString& name)
+{
+    if (EditorWindow* open = EditorWindow::findOpen(name)) {
+        open->show();
+        open->raise();
+    } else {
+        windows::open(name);
+    }
+}
+} // namespace
+
+void EditorWindow::switchTo(const QString& window)
+{
+    switching_ = true;
+    close();
+    showOrOpen(window);
 }
 
 bool EditorWindow::differsFromFile()
@@ -658,13 +854,105 @@ void EditorWindow::closeEvent(QCloseEvent* event)
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }
     // The close is never cancelled; the window returns to its main window or the launcher.
-    if (main_) {
+    if (switching_) {
+        // Leaving for another part window, which is shown instead.
+    } else if (!replaceWith_.isEmpty()) {
+        windows::open(replaceWith_);
+    } else if (main_) {
         main_->show();
         main_->raise();
+    } else if (!desc_.returnTo.isEmpty()) {
+        showOrOpen(desc_.returnTo);
     } else {
         windows::showLauncher();
     }
     event->accept();
+}
+
+void EditorWindow::closeInto(const QString& windowName)
+{
+    replaceWith_ = windowName;
+    close();
+}
+
+void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
+{
+    if (desc_.failureBox)
+        desc_.failureBox(*this, kind, control, message);
+    else
+        platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
+}
+
+// ---------------------------------------------------------------- stepped pages
+
+void EditorWindow::buildStepper(QVBoxLayout* outer)
+{
+    const PageStepper& st = *desc_.stepper;
+    auto* row = new QHBoxLayout;
+    const auto button = [&](const QString& name, const QString& caption, int delta) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        controls_.insert(name, b);
+        connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
+        return b;
+    };
+    pageNumber_ = new QLabel(QString::number(st.firstNumber));
+    pageNumber_->setObjectName(st.numberLabel);
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    controls_.insert(st.numberLabel, pageNumber_);
+    row->addWidget(button(st.backControl, st.backCaption, -1));
+    row->addWidget(pageNumber_, 1);
+    row->addWidget(button(st.forwardControl, st.forwardCaption, 1));
+    outer->addLayout(row);
+}
+
+int EditorWindow::pageInView() const
+{
+    return stepped_ ? stepped_->currentIndex() : tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void EditorWindow::stepPage(int delta)
+{
+    if (!stepped_)
+        return;
+    const int inView = desc_.stepper->pagesInView > 0 ? desc_.stepper->pagesInView : stepped_->count();
+    const int next = stepped_->currentIndex() + delta;
+    if (next < 0 || next >= qMin(inView, stepped_->count()))
+        return;
+    stepped_->setCurrentIndex(next);
+    pageNumber_->setText(QString::number(desc_.stepper->firstNumber + next));
+}
+
+QAction* EditorWindow::addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                                   const QString& caption)
+{
+    QAction* menuAction = actions_.value(menuName);
+    QMenu* menu = menuAction ? menuAction->menu() : nullptr;
+    if (!menu) {
+        menu = new QMenu(menuCaption, this);
+        menu->setObjectName(menuName);
+        menu->menuAction()->setObjectName(menuName);
+        if (QAction* help = actions_.value(QStringLiteral("MenuHelp")))
+            menuBar()->insertMenu(help, menu);
+        else
+            menuBar()->addMenu(menu);
+        actions_.insert(menuName, menu->menuAction());
+    }
+    if (itemName.isEmpty())
+        return menu->addSeparator();
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(itemName);
+    actions_.insert(itemName, a);
+    return a;
+}
+
+QPushButton* EditorWindow::addCommandButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    controls_.insert(name, b);
+    buttonRow_->addWidget(b);
+    return b;
 }
 
 // ---------------------------------------------------------------- about window
@@ -698,10 +986,166 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);
     return w;
+}
+
+// ---------------------------------------------------------------- comforts
+
+void EditorWindow::addComforts()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    statusFile_ = new QLabel;
+    statusFile_->setObjectName(QStringLiteral("StatusFile"));
+    statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusNotice_ = new QLabel;
+    statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
+    QFont bold = statusNotice_->font();
+    bold.setBold(true);
+    statusNotice_->setFont(bold);
+    statusModified_ = new QLabel(QStringLiteral("Modified"));
+    statusModified_->setObjectName(QStringLiteral("StatusModified"));
+    statusModified_->setFont(bold);
+    statusModified_->setToolTip(QStringLiteral("Some fields differ from the file; they are marked in bold italics."));
+    statusModified_->hide();
+    bar->addWidget(statusFile_, 1);
+    bar->addWidget(statusNotice_);
+    bar->addPermanentWidget(statusModified_);
+
+    for (const FieldRow& f : desc_.fields) {
+        QWidget* w = controls_.value(f.control);
+        if (!w)
+            continue;
+        const auto mark = [this, control = f.control] { refreshMark(control); };
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            connect(edit, &QLineEdit::textChanged, this, mark);
+            if (f.codec.control == ControlKind::Number && edit->toolTip().isEmpty()) {
+                const QString tip = comforts::rangeTip(f);
+                edit->setToolTip(tip);
+                rangeTips_.insert(f.control, tip);
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::currentTextChanged, this, mark);
+            connect(combo, &QComboBox::currentIndexChanged, this, mark);
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            connect(check, &QCheckBox::toggled, this, mark);
+        }
+    }
+
+    // Ctrl+O and Ctrl+S on the window's own Load and Save commands.
+    if (QAction* load = actions_.value(QStringLiteral("MenuFileLoad")))
+        load->setShortcut(QKeySequence::Open);
+    if (saveAction_)
+        saveAction_->setShortcut(QKeySequence::Save);
+    const auto clickOn = [this](const QKeySequence& key, const QString& buttonName) {
+        auto* button = qobject_cast<QPushButton*>(controls_.value(buttonName));
+        if (!button)
+            return;
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    };
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
+        clickOn(QKeySequence::Save, desc_.saveControl);
+    } else if (desc_.layout == Layout::Button) {
+        clickOn(QKeySequence::Open, desc_.loadControl);
+        if (desc_.hasSaveButton)
+            clickOn(QKeySequence::Save, desc_.buttonSaveControl);
+    }
+    comforts::addTabKeys(this, tabs_);
+
+    comforts::alignLabelColumns(pages_);
+    comforts::lookReadOnly(centralWidget());
+    if (QWidget* first = comforts::firstField(pages_.value(0)))
+        first->setFocus();
+}
+
+void EditorWindow::refreshMark(const QString& control)
+{
+    QWidget* w = controls_.value(control);
+    if (!w || !statusModified_)
+        return;
+    const QString shown = fieldText(control);
+    comforts::markChanged(w, shown != shownAtRead_.value(control));
+    if (rangeTips_.contains(control)) {
+        // A stored value above the typing maximum is shown as it stands; say so.
+        const FieldRow* f = session_.field(control);
+        bool number = false;
+        const qint64 value = shown.toLongLong(&number);
+        const bool above = f && f->max && number && value > *f->max && shown == shownAtRead_.value(control);
+        w->setToolTip(above ? comforts::aboveMaximumTip(*f, shown) : rangeTips_.value(control));
+    }
+    statusModified_->setVisible(std::any_of(desc_.fields.begin(), desc_.fields.end(), [this](const FieldRow& f) {
+        QWidget* c = controls_.value(f.control);
+        return c && c->property("changed").toBool();
+    }));
+}
+
+void EditorWindow::refreshMarks()
+{
+    for (const FieldRow& f : desc_.fields)
+        refreshMark(f.control);
+}
+
+QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const
+{
+    const QString name = fileName();
+    if (name.isEmpty())
+        return {};
+    if (!QFileInfo::exists(name))
+        return startup ? QStringLiteral("The remembered file no longer exists") : QString();
+    if (!readOk)
+        return {};
+    const filekinds::Kind kind = filekinds::kindOfFilter(desc_.filter.description, desc_.filter.pattern);
+    if (kind.name.isEmpty())
+        return {};
+    const savefile::ReadResult head = savefile::read(name, filekinds::kHeaderBytes);
+    return head.ok() ? filekinds::recognise(kind, desc_.filter.pattern, name, head.bytes) : QString();
+}
+
+void EditorWindow::updateStatus()
+{
+    if (!statusFile_)
+        return;
+    const QString name = fileName();
+    statusFile_->setToolTip(QString());
+    if (!name.isEmpty()) {
+        statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
+        return;
+    }
+    if (actions_.contains(QStringLiteral("MenuFileLoad")))
+        statusFile_->setText(QStringLiteral("No file open: use File > Load"));
+    else if (desc_.layout == Layout::Button && controls_.contains(desc_.loadControl))
+        statusFile_->setText(QStringLiteral("No file open: use the Load button"));
+    else
+        statusFile_->setText(QStringLiteral("No file open"));
+}
+
+QString EditorWindow::statusFileText() const
+{
+    return statusFile_ ? statusFile_->text() : QString();
+}
+
+QString EditorWindow::statusNotice() const
+{
+    return statusNotice_ ? statusNotice_->text() : QString();
+}
+
+bool EditorWindow::showsModified() const
+{
+    return statusModified_ && !statusModified_->isHidden();
 }

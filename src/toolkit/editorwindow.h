@@ -15,6 +15,11 @@
 class QAction;
 class QTabWidget;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -62,9 +67,41 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
+    // Leaves this window for another window on the same file: this one closes as usual
+    // (its settings file is written) but returns nowhere, then the other one is shown.
+    void switchTo(const QString& window);
+
+    // Closed, or closing: a window that is only waiting to be deleted.
+    bool isClosing() const { return closing_; }
+    // The editor window of that designer name that is open (shown or hidden), if any.
+    static EditorWindow* findOpen(const QString& name);
 
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
+
+    // The status bar: the open file (or how to open one), a notice about the last read
+    // (a file that does not look like the expected savestate, a remembered file that is
+    // gone), and a marker while any field differs from what was read.
+    QString statusFileText() const;
+    QString statusNotice() const;
+    bool showsModified() const;
+
+    // Pages stepped with Back and Forward (the description's stepper): the index of the
+    // page in view, and a step by delta pages that does nothing past either end.
+    int pageInView() const;
+    void stepPage(int delta);
+
+    // For a game's own commands: a menu item (its menu is created before Help when
+    // missing) and a command button beside Save and Cancel, both named by designer name.
+    QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                         const QString& caption);
+    QPushButton* addCommandButton(const QString& name, const QString& caption);
+    // Closes the window as its close box does, but opens a fresh windowName instead of the
+    // window it returns to.
+    void closeInto(const QString& windowName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +124,16 @@ private:
     void showSessionTexts();
     void showAvailability(const QString& control);
     void runFileAccessHooks();
+    // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
+    // controls (after the game's afterBuild, so they cover its controls too).
+    void addComforts();
+    void refreshMarks();
+    void refreshMark(const QString& control);
+    void updateStatus();
+    // The notice for the file just read, if any.
+    QString noticeAfterRead(bool readOk, bool startup) const;
+    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
+    void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -96,11 +143,20 @@ private:
     EditSession session_;
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
+    QStackedWidget* stepped_ = nullptr;
+    QLabel* pageNumber_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    QString replaceWith_;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;
     QAction* saveAction_ = nullptr;
     bool closing_ = false;
+    bool switching_ = false;
+    QLabel* statusFile_ = nullptr;
+    QLabel* statusNotice_ = nullptr;
+    QLabel* statusModified_ = nullptr;
+    QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
 };
 
 // The about window of the button layout: "*Note*" above the editor's note.
