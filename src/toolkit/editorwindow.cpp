@@ -1109,6 +1109,9 @@ QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const
         return startup ? QStringLiteral("The remembered file no longer exists") : QString();
     if (!readOk)
         return {};
+    // Another emulator's state: the format it was recognised as.
+    if (session_.isForeignState())
+        return session_.foreignFormat();
     const filekinds::Kind kind = filekinds::kindOfFilter(desc_.filter.description, desc_.filter.pattern);
     if (kind.name.isEmpty())
         return {};

@@ -66,6 +66,12 @@ private slots:
         QTest::newRow("Secret of Mana, RetroArch RZIP")
             << "secret-of-mana" << QString() << QString() << rzip(wrapped, 0x20000)
             << "RetroArch state (compressed, snes9x core)" << qint64(wrapped.indexOf("RAM:131072:") + 11) << false;
+        QTest::newRow("Shadowrun, Genesis Plus GX") << "shadowrun" << QString() << QString() << genplus(workRam(0x10000))
+                                                    << "Genesis Plus GX state" << qint64(16) << true;
+        QTest::newRow("Phantasy Star IV, RetroArch around Genesis Plus GX")
+            << "phantasy-star-4" << QString() << QString() << rastate(genplus(workRam(0x10000)))
+            << "RetroArch state (Genesis Plus GX core)"
+            << qint64(rastate(genplus(workRam(0x10000))).indexOf("GENPLUS-GX") + 16) << true;
     }
 
     void setThroughEditor()

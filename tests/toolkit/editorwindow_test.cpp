@@ -592,6 +592,7 @@ private slots:
         QCOMPARE(filters[2].pattern, QStringLiteral("*.*"));
 
         QVERIFY(f_.platform().messages.isEmpty());
+        QCOMPARE(w->statusNotice(), QStringLiteral("snes9x state (gzip)"));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("4321"));
         QWidget* level = w->control(QStringLiteral("Text2"));
         QVERIFY(w->control(QStringLiteral("Text1"))->isEnabled());
