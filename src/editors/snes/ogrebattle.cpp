@@ -167,7 +167,7 @@ void switchWindows(EditorWindow& w, const QString& other)
 {
     if (!w.fileName().isEmpty() && !w.save())
         return;
-    w.closeInto(other);
+    w.switchTo(other);
 }
 
 // HP and Max HP on one line: "HP" [HP] "/" [Max HP].
@@ -198,7 +198,7 @@ EditorDescription describe(const Part& part)
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
     s.hasLimit = false;
     s.keyFilter = false;
-    s.returnWindow = part.returnWindow;
+    s.returnTo = part.returnWindow;
     s.savedCaption = QStringLiteral("Ogre Battle");
     s.aboutCaption = QStringLiteral("Ogre Battle");
     s.aboutText = QStringLiteral("Well, I made this editor due to many requests.  After\r\n"
