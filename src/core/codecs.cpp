@@ -268,7 +268,9 @@ std::optional<QByteArray> encodeName(const LetterTable& table, int length, const
             && table.unknownText.size() >= bestLength;
         if (keep)
             keep->append(char(unknown ? 1 : 0));
-        if (unknown && best < 0) {
+        // The unknown text wins over a shorter letter it begins with ("<" against "<?>"), so
+        // a name shown with an unknown byte stores that byte back.
+        if (unknown && (best < 0 || table.unknownText.size() > bestLength)) {
             codes.append(char(table.pad));
             i += table.unknownText.size();
         } else if (best >= 0) {

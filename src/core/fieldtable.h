@@ -49,4 +49,6 @@ struct FieldTable {
     std::function<void(EditSession&)> beforeFileAccess;
     // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
     std::function<void(const EditSession&, QByteArray& image)> afterFields;
+    // The bytes afterFields may change (e.g. where the checksum is kept).
+    QList<qint64> afterFieldsOffsets;
 };

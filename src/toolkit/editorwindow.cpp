@@ -53,6 +53,10 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
     addComforts();
+    if (desc_.background) {
+        adjustSize();
+        desc_.background(*this);
+    }
     startupLoad();
     updateStatus();
 }
@@ -78,6 +82,10 @@ void EditorWindow::buildMenus()
     if (desc_.layout == Layout::Character)
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    for (const ChildWindowRow& child : desc_.children) {
+        if (child.inFileMenu)
+            connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
+    }
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
@@ -99,10 +107,12 @@ void EditorWindow::buildMenus()
     const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!desc_.children.isEmpty()) {
+    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
         QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
+            if (child.inFileMenu)
+                continue;
             QMenu* menu = characters;
             if (!child.submenu.isEmpty()) {
                 menu = submenus.value(child.submenu);
@@ -124,9 +134,11 @@ void EditorWindow::buildMenus()
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
-    if (!desc_.aboutText.isEmpty()) {
+    if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        if (!desc_.aboutMenuName.isEmpty())
+            aboutName = desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -154,7 +166,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
-        if (desc_.hasLimit)
+        if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -285,6 +297,13 @@ void EditorWindow::buildBody()
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
         rows.append({a.page, a.control, nullptr, button});
     }
+    for (const CommandRow& c : desc_.commands) {
+        auto* button = new QPushButton(c.caption);
+        button->setObjectName(c.control);
+        controls_.insert(c.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = c.control] { runCommand(control); });
+        rows.append({c.page, c.control, nullptr, button});
+    }
     for (const Row& row : placed) {
         const QString after = placedAfter.value(row.control);
         const auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.control == after; });
@@ -296,8 +315,8 @@ void EditorWindow::buildBody()
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
-    buttonRow_ = buttons;
     buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
+    buttonRow_ = buttons;
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -312,6 +331,21 @@ void EditorWindow::buildBody()
         }
     } else if (desc_.layout == Layout::Character) {
         addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+    } else if (desc_.fileNameBoxVisible) {
+        // The file name at the top, Load beside it.
+        auto* top = new QHBoxLayout;
+        auto* box = new QLineEdit;
+        box->setObjectName(desc_.fileNameBox);
+        controls_.insert(desc_.fileNameBox, box);
+        top->addWidget(box, 1);
+        auto* load = new QPushButton(QStringLiteral("Load"));
+        load->setObjectName(desc_.loadControl);
+        controls_.insert(desc_.loadControl, load);
+        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
+        top->addWidget(load);
+        outer->insertLayout(0, top);
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -319,10 +353,10 @@ void EditorWindow::buildBody()
         if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
-            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setObjectName(desc_.fileNameBox);
             box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
             box->hide();
-            controls_.insert(QStringLiteral("OpenThisFile"), box);
+            controls_.insert(desc_.fileNameBox, box);
         }
     }
     outer->addLayout(buttons);
@@ -333,8 +367,12 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_) {
+        // A second-level window works on the file its main window's file-name box names.
+        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
+            return box->text().trimmed();
         return main_->fileName();
+    }
     return fileName_;
 }
 
@@ -457,7 +495,7 @@ void EditorWindow::runFileAccessHooks()
 void EditorWindow::setFileName(const QString& name)
 {
     fileName_ = name;
-    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
@@ -503,7 +541,9 @@ void EditorWindow::pickFile()
 
 void EditorWindow::openFile(const QString& path)
 {
-    const QString name = path.trimmed();
+    // A name with blanks around it is used as chosen when such a file exists; only a
+    // name that names nothing is trimmed.
+    const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
     // A second-level window edits its main window's file.
@@ -523,11 +563,11 @@ bool EditorWindow::readFields(bool report)
     // The session emptied every field first, so a read that fails leaves nothing of a
     // previous file behind to be saved into this one.
     showSessionTexts();
+    if (statusNotice_)
+        statusNotice_->setText(noticeAfterRead(file.ok(), !report));
     for (const ArmingRow& a : desc_.arming)
         if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
             box->setChecked(false);
-    if (statusNotice_)
-        statusNotice_->setText(noticeAfterRead(file.ok(), !report));
 
     if (!file.ok()) {
         if (report)
@@ -559,7 +599,20 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
+    EditSession::SaveResult result = session_.save(backup);
+    if (result.status == EditSession::SaveResult::Status::Changed) {
+        // Another program or window wrote to the file since it was read: the user decides
+        // whether this window's edits go onto the file as it is now.
+        const MessageAnswer answer = platform().messageBox(
+            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
+            MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            runFileAccessHooks();
+            return false;
+        }
+        result = session_.save(backup, EditSession::IfFileChanged::Apply);
+    }
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
         reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
@@ -621,6 +674,10 @@ void EditorWindow::showAbout()
         return;
     }
     QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
+    if (desc_.aboutBackground) {
+        about->adjustSize();
+        desc_.aboutBackground(*about);
+    }
     hide();
     about->show();
 }
@@ -659,6 +716,31 @@ void EditorWindow::openChild(const ChildWindowRow& child)
         return;
     hide();
     window->show();
+}
+
+bool EditorWindow::runCommand(const QString& control)
+{
+    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+                                [&](const CommandRow& row) { return row.control == control; });
+    if (c == desc_.commands.end())
+        return false;
+    if (CheckCommonDialog() == u"None")
+        return false;
+    syncSession();
+    const EditSession::SaveResult result = session_.apply(c->patch, c->shows, c->backUp && backUpOn());
+    runFileAccessHooks();
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const QString& shown : c->shows) {
+        setFieldText(shown, session_.text(shown));
+        shownAtRead_.insert(shown, fieldText(shown));
+    }
+    if (!c->doneText.isEmpty())
+        platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
+                              MessageButtons::Ok);
+    return true;
 }
 
 EditorWindow* EditorWindow::findOpen(const QString& name)
@@ -861,8 +943,10 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);
@@ -879,6 +963,9 @@ void EditorWindow::addComforts()
     statusFile_ = new QLabel;
     statusFile_->setObjectName(QStringLiteral("StatusFile"));
     statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNotice_ = new QLabel;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
@@ -928,7 +1015,7 @@ void EditorWindow::addComforts()
                 button->click();
         });
     };
-    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
         clickOn(QKeySequence::Save, desc_.saveControl);
     } else if (desc_.layout == Layout::Button) {
         clickOn(QKeySequence::Open, desc_.loadControl);
@@ -991,8 +1078,10 @@ void EditorWindow::updateStatus()
     if (!statusFile_)
         return;
     const QString name = fileName();
+    statusFile_->setToolTip(QString());
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
         return;
     }
     if (actions_.contains(QStringLiteral("MenuFileLoad")))

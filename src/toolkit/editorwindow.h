@@ -13,10 +13,10 @@
 #include <QPointer>
 
 class QAction;
-class QLabel;
 class QTabWidget;
 class QGridLayout;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -67,6 +67,9 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
     // Leaves this window for another window on the same file: this one closes as usual
     // (its settings file is written) but returns nowhere, then the other one is shown.
     void switchTo(const QString& window);
@@ -79,6 +82,13 @@ public:
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
 
+    // The status bar: the open file (or how to open one), a notice about the last read
+    // (a file that does not look like the expected savestate, a remembered file that is
+    // gone), and a marker while any field differs from what was read.
+    QString statusFileText() const;
+    QString statusNotice() const;
+    bool showsModified() const;
+
     // Pages stepped with Back and Forward (the description's stepper): the index of the
     // page in view, and a step by delta pages that does nothing past either end.
     int pageInView() const;
@@ -89,13 +99,6 @@ public:
     QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
                          const QString& caption);
     QPushButton* addCommandButton(const QString& name, const QString& caption);
-
-    // The status bar: the open file (or how to open one), a notice about the last read
-    // (a file that does not look like the expected savestate, a remembered file that is
-    // gone), and a marker while any field differs from what was read.
-    QString statusFileText() const;
-    QString statusNotice() const;
-    bool showsModified() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,8 +120,6 @@ private:
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
     void runFileAccessHooks();
-    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
-    void buildStepper(QVBoxLayout* outer);
     // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
     // controls (after the game's afterBuild, so they cover its controls too).
     void addComforts();
@@ -127,6 +128,8 @@ private:
     void updateStatus();
     // The notice for the file just read, if any.
     QString noticeAfterRead(bool readOk, bool startup) const;
+    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
+    void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
