@@ -736,6 +736,7 @@ bool EditorWindow::runCommand(const QString& control)
     for (const QString& shown : c->shows) {
         setFieldText(shown, session_.text(shown));
         shownAtRead_.insert(shown, fieldText(shown));
+        refreshMark(shown);
     }
     if (!c->doneText.isEmpty())
         platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
