@@ -20,6 +20,7 @@ class EditorWindow;
 enum class Layout {
     Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
     Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
+    Character, // a character window of the button layout: no menus; its one button (saveControl) saves
 };
 
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
@@ -46,6 +47,17 @@ struct ChildWindowRow {
     QString caption;  // menu caption
     std::function<EditorWindow*(EditorWindow& main)> create;
     bool requiresFile = true; // checked with CheckCommonDialog first
+    // A submenu of the Characters menu that holds the item (rows naming the same submenu
+    // share it); empty: directly in the Characters menu.
+    QString submenu;
+    QString submenuCaption;
+};
+
+// A menu item that leaves a part window for another part window on the same file.
+struct PartSwitchRow {
+    QString menuItem;
+    QString caption;
+    QString window; // designer name of the window it opens
 };
 
 struct EditorDescription : FieldTable {
@@ -56,6 +68,7 @@ struct EditorDescription : FieldTable {
     QString settingsFile; // empty: no settings file (second-level windows)
     FileFilter filter;
     bool hasLimit = true;
+    bool keyFilter = true; // number boxes take only digits and backspace (NumbersOnly)
 
     // "Saved!" confirmation; an empty savedCaption shows none.
     QString savedText = QStringLiteral("Saved!");
@@ -90,6 +103,15 @@ struct EditorDescription : FieldTable {
     QString charactersMenuCaption = QStringLiteral("&Characters");
     QList<ChildWindowRow> children;
 
+    // Part windows: a menu that switches to the other parts (this window closes, writing
+    // its settings file, and the other one opens on the file afresh), and the window that
+    // closing returns to (empty: the main window of a second-level window, else the
+    // launcher).
+    QString partsMenuName;
+    QString partsMenuCaption;
+    QList<PartSwitchRow> partSwitches;
+    QString returnTo;
+
     QStringList tabs; // empty: one page
     QList<StaticRow> statics;
 
@@ -105,3 +127,10 @@ struct EditorDescription : FieldTable {
 // The field table of a description, with every field and command named for the command
 // line (fieldids.h).
 FieldTable fieldTableOf(const EditorDescription& description);
+
+// One field table over several windows that edit the same file (a main window with its
+// character or part windows), for the command line. The first window's controls keep
+// their names; the others' are prefixed with their window's name ("PS4chaz.Text1"). An
+// id that an earlier window already uses is prefixed with its window's name too. The
+// file-access hooks are the first window's.
+FieldTable joinedFieldTable(const QList<EditorDescription>& windows);

@@ -4,6 +4,7 @@
 #include "core/fieldids.h"
 #include "core/winepath.h"
 #include "toolkit/platform.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windows.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,12 +178,21 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
     connect(edit_, &QPushButton::clicked, this, &PaintBrawlWindow::editPlayers);
     connect(maxMoney_, &QPushButton::clicked, this, &PaintBrawlWindow::maxOutMoney);
 
+    // The status bar names the player file this window edits (a fixed place in the Wine prefix).
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    auto* status = new QLabel(this);
+    status->setObjectName(QStringLiteral("StatusFile"));
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(status, 1);
+
     load();
 }
 
 void PaintBrawlWindow::load()
 {
     path_ = paintbrawl::playerFilePath();
+    if (auto* status = findChild<QLabel*>(QStringLiteral("StatusFile")))
+        status->setText(path_);
     session_.setFileName(path_);
     const EditSession::LoadResult r = session_.load();
     for (const Field& f : fields()) {
@@ -215,7 +226,10 @@ void PaintBrawlWindow::editPlayers()
         session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
     }
     session_.setArmed(kMaxOutMoney, false);
-    const EditSession::SaveResult result = session_.save(backup_->isChecked());
+    // The game itself may have written the file since it was read.
+    const EditSession::SaveResult result = saveAskingIfChanged(session_, backup_->isChecked(), this, windowTitle());
+    if (result.status == EditSession::SaveResult::Status::Changed)
+        return;
     if (result.status == EditSession::SaveResult::Status::Refused) {
         const QList<Field> all = fields();
         const auto f = std::find_if(all.begin(), all.end(), [&](const Field& x) { return boxName(x.box) == result.control; });
