@@ -4,6 +4,7 @@
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
@@ -600,20 +601,10 @@ bool EditorWindow::save()
     }
     syncSession();
     const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
-    EditSession::SaveResult result = session_.save(backup);
-    if (result.status == EditSession::SaveResult::Status::Changed) {
-        // Another program or window wrote to the file since it was read: the user decides
-        // whether this window's edits go onto the file as it is now.
-        const MessageAnswer answer = platform().messageBox(
-            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
-            MessageIcon::Exclamation, MessageButtons::YesNo);
-        if (answer != MessageAnswer::Yes) {
-            runFileAccessHooks();
-            return false;
-        }
-        result = session_.save(backup, EditSession::IfFileChanged::Apply);
-    }
+    const EditSession::SaveResult result = saveAskingIfChanged(session_, backup, this, messageCaption());
     runFileAccessHooks();
+    if (result.status == EditSession::SaveResult::Status::Changed)
+        return false; // the user chose to write nothing
     if (result.status == EditSession::SaveResult::Status::Refused) {
         reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {

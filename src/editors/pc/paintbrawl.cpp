@@ -4,6 +4,7 @@
 #include "core/fieldids.h"
 #include "core/winepath.h"
 #include "toolkit/platform.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windows.h"
 
 #include <QAction>
@@ -226,7 +227,10 @@ void PaintBrawlWindow::editPlayers()
         session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
     }
     session_.setArmed(kMaxOutMoney, false);
-    const EditSession::SaveResult result = session_.save(backup_->isChecked());
+    // The game itself may have written the file since it was read.
+    const EditSession::SaveResult result = saveAskingIfChanged(session_, backup_->isChecked(), this, windowTitle());
+    if (result.status == EditSession::SaveResult::Status::Changed)
+        return;
     if (result.status == EditSession::SaveResult::Status::Refused) {
         const QList<Field> all = fields();
         const auto f = std::find_if(all.begin(), all.end(), [&](const Field& x) { return boxName(x.box) == result.control; });
