@@ -200,6 +200,18 @@ Codec packedDecimal(int bytes)
         });
 }
 
+Codec unsignedBytes(int bytes)
+{
+    const qint64 max = (qint64(1) << (8 * bytes)) - 1;
+    return numeric(
+        bytes, 0, max, [](const QByteArray& b) { return QString::number(le(b)); },
+        [bytes, max](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, 0, max, why))
+                return leBytes(quint64(*v), bytes);
+            return std::nullopt;
+        });
+}
+
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control)
 {
     Codec c;

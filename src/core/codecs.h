@@ -75,6 +75,7 @@ Codec longInt();              // signed 32-bit little-endian
 Codec wordBE();               // unsigned 16-bit, high byte first
 Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
+Codec unsignedBytes(int bytes); // unsigned, bytes (1 to 4) wide, low byte first
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
 // A name of length bytes through a letter table, shown in a text box. Storing refuses a

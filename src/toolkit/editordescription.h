@@ -48,6 +48,28 @@ struct ChildWindowRow {
     bool requiresFile = true; // checked with CheckCommonDialog first
 };
 
+// Pages stepped by two buttons instead of a tab strip: a label between them shows the
+// number of the page in view. Page 0 is not stepped: it stays in view below the stepped
+// pages (fields common to every page).
+struct PageStepper {
+    QString backControl;
+    QString backCaption;
+    QString forwardControl;
+    QString forwardCaption;
+    QString numberControl; // the label with the page number
+    QString pageControl;   // designer name of the stepped panels, indexed from 0
+    int firstNumber = 1;   // the number shown for page 1
+};
+
+// Arming rows shown as check entries of a menu of their own instead of buttons: a checked
+// entry arms its fill as "OK!" does on a button.
+struct ArmingMenu {
+    QString name;    // designer name of the menu
+    QString caption; // "&Edit"
+    // Arming rows' controls in menu order; an empty name stands for a separator.
+    QStringList entries;
+};
+
 struct EditorDescription : FieldTable {
     QString windowName;
     QString caption;
@@ -90,8 +112,24 @@ struct EditorDescription : FieldTable {
     QString charactersMenuCaption = QStringLiteral("&Characters");
     QList<ChildWindowRow> children;
 
-    QStringList tabs; // empty: one page
+    QStringList tabs; // empty: one page; a row on page -1 stands below the pages
     QList<StaticRow> statics;
+    // Set: the pages after the first are stepped by buttons; tabs then only name them.
+    std::optional<PageStepper> stepper;
+    std::optional<ArmingMenu> armingMenu;
+
+    // Number fields filter keys to digits (NumbersOnly); off, a box takes any text and the
+    // save says what it cannot store.
+    bool digitFilter = true;
+    // The editor's own box for a save that was refused or failed: saveErrorText above the
+    // reason, with saveErrorIcon. Empty: the reason alone.
+    QString saveErrorText;
+    MessageIcon saveErrorIcon = MessageIcon::Exclamation;
+
+    // A game's own control for a field (a label clicked to step its value); nullptr builds
+    // the usual control for the field's codec. Labels and text boxes, combo boxes and
+    // check boxes are read and set as such.
+    std::function<QWidget*(const FieldRow&)> makeControl;
 
     // Game quirks about the window, plugged in by the game's own file (those about the
     // file are FieldTable's hooks).

@@ -12,10 +12,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -94,6 +96,18 @@ void EditorWindow::buildMenus()
                     [this, child] { openChild(child); });
         }
     }
+    if (desc_.armingMenu) {
+        QMenu* menu = addMenu(desc_.armingMenu->name, desc_.armingMenu->caption);
+        for (const QString& entry : desc_.armingMenu->entries) {
+            const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(),
+                                          [&](const ArmingRow& a) { return a.control == entry; });
+            if (row == desc_.arming.end()) {
+                menu->addSeparator();
+                continue;
+            }
+            addAction(menu, row->control, row->caption)->setCheckable(true);
+        }
+    }
     if (!desc_.aboutText.isEmpty()) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
         const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
@@ -103,6 +117,8 @@ void EditorWindow::buildMenus()
 
 QGridLayout* EditorWindow::pageLayout(int page)
 {
+    if (page < 0 && belowPages_)
+        return qobject_cast<QGridLayout*>(belowPages_->layout());
     return qobject_cast<QGridLayout*>(pages_.value(qBound(0, page, int(pages_.size()) - 1))->layout());
 }
 
@@ -117,12 +133,17 @@ void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
 
 QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
 {
-    QWidget* w = nullptr;
+    QWidget* w = desc_.makeControl ? desc_.makeControl(field) : nullptr;
+    if (w) {
+        w->setObjectName(field.control);
+        return w;
+    }
     switch (field.codec.control) {
     case ControlKind::Number: {
         auto* edit = new NumericLineEdit;
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
+        edit->setKeyFilter(desc_.digitFilter);
         if (desc_.hasLimit)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
@@ -153,22 +174,40 @@ void EditorWindow::buildBody()
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
     const int pageCount = qMax(1, int(desc_.tabs.size()));
-    if (!desc_.tabs.isEmpty()) {
+    if (desc_.stepper) {
+        stack_ = new QStackedWidget;
+        outer->addWidget(stack_);
+    } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
         outer->addWidget(tabs_);
     }
     for (int i = 0; i < pageCount; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        QWidget* page = stack_ ? new QGroupBox(desc_.tabs.value(i)) : new QWidget;
+        if (stack_ && i > 0)
+            page->setObjectName(elementName(desc_.stepper->pageControl, i - 1));
+        else
+            page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
+        else if (stack_ && i > 0)
+            stack_->addWidget(page);
         else
             outer->addWidget(page);
+    }
+    // Rows on page -1 stand below the pages, in view whichever page is.
+    const auto belowPages = [](const auto& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.page < 0; });
+    };
+    if (belowPages(desc_.fields) || belowPages(desc_.arming) || belowPages(desc_.statics)) {
+        belowPages_ = new QWidget;
+        belowPages_->setObjectName(QStringLiteral("Frame"));
+        new QGridLayout(belowPages_);
+        outer->addWidget(belowPages_);
     }
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
@@ -227,6 +266,8 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
+            continue;
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
@@ -244,6 +285,29 @@ void EditorWindow::buildBody()
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
+    if (stack_) {
+        const PageStepper& st = *desc_.stepper;
+        auto* stepping = new QHBoxLayout;
+        const auto addStep = [&](const QString& name, const QString& caption, int delta) {
+            auto* b = new QPushButton(caption);
+            b->setObjectName(name);
+            controls_.insert(name, b);
+            connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
+            stepping->addWidget(b);
+        };
+        addStep(st.backControl, st.backCaption, -1);
+        auto* number = new QLabel;
+        number->setObjectName(st.numberControl);
+        number->setAlignment(Qt::AlignCenter);
+        QFont bold = number->font();
+        bold.setBold(true);
+        number->setFont(bold);
+        controls_.insert(st.numberControl, number);
+        stepping->addWidget(number);
+        addStep(st.forwardControl, st.forwardCaption, 1);
+        outer->addLayout(stepping);
+        showPage(1);
+    }
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -298,6 +362,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (QAction* entry = actions_.value(control); entry && entry->isCheckable())
+        return entry->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
     return b && b->text() == kArmed;
 }
@@ -317,11 +383,39 @@ QWidget* EditorWindow::page(int index) const
     return pages_.value(index);
 }
 
+int EditorWindow::currentPage() const
+{
+    if (stack_)
+        return stack_->currentIndex() + 1;
+    return tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void EditorWindow::showPage(int index)
+{
+    if (tabs_) {
+        tabs_->setCurrentIndex(qBound(0, index, tabs_->count() - 1));
+        return;
+    }
+    if (!stack_ || index < 1 || index > stack_->count())
+        return;
+    stack_->setCurrentIndex(index - 1);
+    if (auto* number = qobject_cast<QLabel*>(controls_.value(desc_.stepper->numberControl)))
+        number->setText(QString::number(desc_.stepper->firstNumber + index - 1));
+}
+
+void EditorWindow::stepPage(int delta)
+{
+    // Stepping stops at the first and the last page.
+    showPage(currentPage() + delta);
+}
+
 QString EditorWindow::fieldText(const QString& name) const
 {
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText() : combo->currentText();
     if (auto* check = qobject_cast<QCheckBox*>(w))
@@ -334,6 +428,8 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
             combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -490,17 +586,17 @@ bool EditorWindow::save()
     const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        reportSaveError(result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
             const FieldRow* f = session_.field(result.control);
-            if (tabs_ && f)
-                tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            if (f && f->page >= 0)
+                showPage(f->page);
             w->setFocus();
         }
         return false;
     }
     if (!result.ok()) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        reportSaveError(result.message, MessageIcon::Critical);
         return false;
     }
     // What was written is now what the file holds.
@@ -509,6 +605,16 @@ bool EditorWindow::save()
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
+}
+
+void EditorWindow::reportSaveError(const QString& reason, MessageIcon icon)
+{
+    if (desc_.saveErrorText.isEmpty()) {
+        platform().messageBox(this, reason, messageCaption(), icon, MessageButtons::Ok);
+        return;
+    }
+    platform().messageBox(this, desc_.saveErrorText + QStringLiteral("\n\n") + reason, messageCaption(), desc_.saveErrorIcon,
+                          MessageButtons::Ok);
 }
 
 void EditorWindow::cancel()
@@ -622,8 +728,12 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     if (desc_.askToSaveOnClose && differsFromFile()) {
         const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
                                                            QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
-        if (answer == MessageAnswer::Yes)
-            save();
+        // A save that fails keeps the window open with the edits; the box has said why.
+        if (answer == MessageAnswer::Yes && !save()) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
     }
     if (!desc_.settingsFile.isEmpty()) {
         const QString error = settings::writeLine(desc_.settingsFile, fileName_);

@@ -14,6 +14,7 @@
 
 class QAction;
 class QTabWidget;
+class QStackedWidget;
 class QGridLayout;
 
 class EditorWindow : public QMainWindow {
@@ -40,6 +41,11 @@ public:
     T* controlAs(const QString& name) const { return qobject_cast<T*>(control(name)); }
     QAction* action(const QString& name) const;
     QWidget* page(int index) const;
+    // The page in view (a tab, or a stepped page counted from 1) and bringing one into
+    // view; stepping moves by delta and stops at the first and the last page.
+    int currentPage() const;
+    void showPage(int index);
+    void stepPage(int delta);
 
     // The text a field's control shows ("1"/"0" for check boxes), and setting it.
     QString fieldText(const QString& control) const;
@@ -81,6 +87,7 @@ private:
     void setFileName(const QString& name);
     void fileBecameKnown();
     QString messageCaption() const;
+    void reportSaveError(const QString& reason, MessageIcon icon);
     // The session's file, texts and armed fills brought up to date from the window.
     void syncSession();
     // Every field's control set from the session, remembered as shown.
@@ -95,6 +102,8 @@ private:
     EditSession session_;
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QWidget* belowPages_ = nullptr;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;
