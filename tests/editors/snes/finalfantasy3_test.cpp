@@ -58,7 +58,7 @@ struct Run {
     QString err;
 };
 
-Run cli(QStringList args)
+Run runCli(QStringList args)
 {
     args.prepend(QStringLiteral("quillbyte"));
     QString out, err;
@@ -374,10 +374,10 @@ private slots:
     void commandLineShowsAndSetsNamesAsText()
     {
         f_.file = f_.write(QStringLiteral("ff3.zst"), savestate());
-        Run r = cli({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
+        Run r = runCli({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral("Terra")), qPrintable(r.out.left(400)));
-        r = cli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
+        r = runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
                  QStringLiteral("character-1.float=No"), QStringLiteral("--arm"), QStringLiteral("all-espers")});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QByteArray expected = savestate();
@@ -385,7 +385,7 @@ private slots:
         bytes::writeByte(expected, record(0) + 21, 0);
         bytes::fill(expected, 0x267C, 0x267F, 0xFF);
         QCOMPARE(fixtures::readFile(f_.file), expected);
-        r = cli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
+        r = runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
         QCOMPARE(r.status, cli::kRefused);
         QVERIFY2(r.err.contains(QStringLiteral("Name")), qPrintable(r.err));
         QCOMPARE(fixtures::readFile(f_.file), expected);
