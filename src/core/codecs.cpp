@@ -4,6 +4,16 @@
 
 #include <limits>
 
+NameTable NameTable::inOrder(const QStringList& names, const QString& unknownName, int unknownCode)
+{
+    NameTable t;
+    for (qsizetype code = 0; code < names.size(); ++code)
+        t.entries.append({int(code), names[code]});
+    t.unknownName = unknownName;
+    t.unknownCode = unknownCode;
+    return t;
+}
+
 QString NameTable::nameOf(int code) const
 {
     for (const auto& [c, name] : entries)

@@ -20,6 +20,9 @@ struct NameTable {
     QString unknownName;
     int unknownCode = 0;
 
+    // A table whose codes are the names' positions, counted from 0.
+    static NameTable inOrder(const QStringList& names, const QString& unknownName, int unknownCode);
+
     QString nameOf(int code) const;           // unknownName when the table has no such code
     std::optional<int> codeOf(const QString& name) const; // exact, case-sensitive
     QStringList names() const;

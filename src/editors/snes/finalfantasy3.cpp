@@ -59,19 +59,11 @@ QStringList spriteList()
 
 std::shared_ptr<const NameTable> commands()
 {
-    static const auto table = [] {
-        const char* const names[] = {"Fight", "Item",    "Magic",   "Morph",   "Revert", "Steal",  "Capture", "SwdTech",
-                                     "Throw", "Tools",   "Blitz",   "Runic",   "Lore",   "Sketch", "Control", "Slot",
-                                     "Rage",  "Leap",    "Mimic",   "Dance",   "Row",    "Def.",   "Jump",    "X-Magic",
-                                     "GP Rain", "Summon", "Health", "Shock",  "Possess", "Magitek"};
-        NameTable t;
-        int code = 0;
-        for (const char* name : names)
-            t.entries.append({code++, QString::fromLatin1(name)});
-        t.unknownName = QStringLiteral("NONE!");
-        t.unknownCode = 255;
-        return std::make_shared<const NameTable>(std::move(t));
-    }();
+    static const auto table = std::make_shared<const NameTable>(NameTable::inOrder(
+        {"Fight", "Item",  "Magic", "Morph", "Revert",  "Steal", "Capture", "SwdTech", "Throw",  "Tools",
+         "Blitz", "Runic", "Lore",  "Sketch", "Control", "Slot", "Rage",    "Leap",    "Mimic",  "Dance",
+         "Row",   "Def.",  "Jump",  "X-Magic", "GP Rain", "Summon", "Health", "Shock", "Possess", "Magitek"},
+        QStringLiteral("NONE!"), 255));
     return table;
 }
 

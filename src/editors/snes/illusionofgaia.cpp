@@ -9,7 +9,7 @@
 namespace {
 
 // Code = position in the list.
-const char* const kItems[] = {
+const QStringList kItems = {
     "Nothing", "Red Jewel", "Prison Key", "Inca Statue A", "Inca Statue B", "Inca Melody", "Herb", "Blue Block",
     "Wind Melody", "Lola's Melody", "Meat", "Mine Key A", "Mine Key B", "Memory Melody", "Crystal Ball",
     "Elevator Key", "Palace Key", "Purify Stone", "Statue of Hope", "Rama Statue", "Magic Dust", "Blue Journal",
@@ -44,15 +44,7 @@ void arrangeTwoColumns(EditorWindow& w)
 
 std::shared_ptr<const NameTable> illusionItems()
 {
-    static const auto table = [] {
-        NameTable t;
-        int code = 0;
-        for (const char* name : kItems)
-            t.entries.append({code++, QString::fromLatin1(name)});
-        t.unknownName = QStringLiteral("????");
-        t.unknownCode = 0;
-        return std::make_shared<const NameTable>(std::move(t));
-    }();
+    static const auto table = std::make_shared<const NameTable>(NameTable::inOrder(kItems, QStringLiteral("????"), 0));
     return table;
 }
 

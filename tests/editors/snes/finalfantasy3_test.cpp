@@ -2,7 +2,7 @@
 // Float bytes kept, the sixteen stepped pages, the two time boxes on one byte, the Edit
 // menu's fills, and names shown and set as text on the command line.
 #include "editors/snes/finalfantasy3.h"
-#include "cli/commandline.h"
+#include "support/commandlinerun.h"
 #include "support/editorfixture.h"
 #include "support/fixtures.h"
 #include "core/bytes.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextStream>
 #include <QtTest>
 
 namespace {
@@ -52,22 +51,6 @@ QByteArray savestate()
     return b;
 }
 
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
-
-Run runCli(QStringList args)
-{
-    args.prepend(QStringLiteral("quillbyte"));
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = cli::run(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 } // namespace
 
 class FinalFantasy3Test : public QObject {
@@ -374,10 +357,10 @@ private slots:
     void commandLineShowsAndSetsNamesAsText()
     {
         f_.file = f_.write(QStringLiteral("ff3.zst"), savestate());
-        Run r = runCli({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
+        CommandLineResult r = runCommandLine({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral("Terra")), qPrintable(r.out.left(400)));
-        r = runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
+        r = runCommandLine({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
                  QStringLiteral("character-1.float=No"), QStringLiteral("--arm"), QStringLiteral("all-espers")});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QByteArray expected = savestate();
@@ -385,7 +368,7 @@ private slots:
         bytes::writeByte(expected, record(0) + 21, 0);
         bytes::fill(expected, 0x267C, 0x267F, 0xFF);
         QCOMPARE(fixtures::readFile(f_.file), expected);
-        r = runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
+        r = runCommandLine({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
         QCOMPARE(r.status, cli::kRefused);
         QVERIFY2(r.err.contains(QStringLiteral("Name")), qPrintable(r.err));
         QCOMPARE(fixtures::readFile(f_.file), expected);
