@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core)
+packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream)
 
 install_missing() {
   local missing=()
@@ -21,18 +21,21 @@ install_missing() {
   fi
 }
 
+# build [TARGET]: configure, then build TARGET (default: everything, the tests included).
 build() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(nproc)"
+  cmake --build build -j "$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    # Only the program: a first start does not wait for the tests to compile.
+    build quillbyte
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display: DISPLAY and WAYLAND_DISPLAY are unset, so the window cannot be shown."
-      echo "Run it from a desktop session, or under a virtual X server:  xvfb-run -a ./build/quillbyte"
+      echo "Run it from a desktop session (a terminal inside it, or its menu entry once installed)."
+      echo "For automated use only (screenshots, tests), a virtual X server works:  xvfb-run -a ./build/quillbyte"
       exit 2
     fi
     exec ./build/quillbyte

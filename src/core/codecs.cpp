@@ -164,14 +164,15 @@ Codec longInt()
 Codec wordBE()
 {
     return numeric(
-        2, 0, 65535, [](const QByteArray& b) { return QString::number((quint8(b[0]) << 8) | quint8(b[1])); },
+        2, -32768, 32767, [](const QByteArray& b) { return QString::number(qint16(quint16((quint8(b[0]) << 8) | quint8(b[1])))); },
         [](const QString& t, QString* why) -> std::optional<QByteArray> {
-            auto v = number(t, 0, 65535, why);
+            auto v = number(t, -32768, 32767, why);
             if (!v)
                 return std::nullopt;
+            const quint16 u = quint16(qint16(*v));
             QByteArray out(2, '\0');
-            out[0] = char(*v >> 8);
-            out[1] = char(*v & 0xFF);
+            out[0] = char(u >> 8);
+            out[1] = char(u & 0xFF);
             return out;
         });
 }

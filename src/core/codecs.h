@@ -75,7 +75,7 @@ Codec byte();                 // 0..255
 Codec word();                 // signed 16-bit little-endian: -32768..32767
 Codec unsignedWord();         // 16-bit little-endian read through UnsignedWord, stored with PutWord: 0..65535
 Codec longInt();              // signed 32-bit little-endian
-Codec wordBE();               // unsigned 16-bit, high byte first
+Codec wordBE();               // signed 16-bit, high byte first: -32768..32767
 Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec unsignedBytes(int bytes); // unsigned, bytes (1 to 4) wide, low byte first

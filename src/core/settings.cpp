@@ -23,7 +23,11 @@ QString folder()
     if (!g_testFolder.isEmpty())
         return g_testFolder;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (writableFolder(programFolder))
+    // An installed program (bin/ beside share/ with the program's metainfo) keeps its
+    // settings per user even where bin/ is writable (root, or a prefix in the home folder).
+    const bool installed = QFileInfo(programFolder).fileName() == QLatin1String("bin")
+        && QFileInfo::exists(programFolder + QStringLiteral("/../share/metainfo/io.github.quillbyte.Quillbyte.metainfo.xml"));
+    if (!installed && writableFolder(programFolder))
         return programFolder;
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty() || !QDir::isAbsolutePath(state))

@@ -1,6 +1,6 @@
 // Per-editor settings files: one line holding the last file the editor had open.
-// They live in the program's folder when it is writable (portable use), otherwise in
-// $XDG_STATE_HOME/quillbyte (default ~/.local/state/quillbyte).
+// They live in the program's folder when it is writable and the program is not installed
+// (portable use), otherwise in $XDG_STATE_HOME/quillbyte (default ~/.local/state/quillbyte).
 #pragma once
 
 #include <QString>

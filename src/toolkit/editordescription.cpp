@@ -2,9 +2,43 @@
 
 #include "core/fieldids.h"
 
+#include <QSet>
+
 FieldTable fieldTableOf(const EditorDescription& description)
 {
     FieldTable table = description;
     fieldids::assign(table, description.tabs);
     return table;
+}
+
+FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
+{
+    FieldTable joined;
+    if (windows.isEmpty())
+        return joined;
+    joined.beforeFileAccess = windows.first().beforeFileAccess;
+    joined.afterFields = windows.first().afterFields;
+    QSet<QString> fieldIds;
+    QSet<QString> commandIds;
+    const auto uniqueId = [](const QString& id, const QString& window, QSet<QString>& taken) {
+        const QString out = taken.contains(id) ? fieldids::slug(window) + u'.' + id : id;
+        taken.insert(out);
+        return out;
+    };
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const EditorDescription& w = windows[i];
+        const QString prefix = i == 0 ? QString() : w.windowName + u'.';
+        const FieldTable t = fieldTableOf(w);
+        for (FieldRow f : t.fields) {
+            f.control.prepend(prefix);
+            f.id = uniqueId(f.id, w.windowName, fieldIds);
+            joined.fields.append(f);
+        }
+        for (ArmingRow a : t.arming) {
+            a.control.prepend(prefix);
+            a.id = uniqueId(a.id, w.windowName, commandIds);
+            joined.arming.append(a);
+        }
+    }
+    return joined;
 }

@@ -20,6 +20,7 @@ class EditorWindow;
 enum class Layout {
     Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
     Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
+    Character, // a character window of the button layout: no menus; its one button (saveControl) saves
 };
 
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
@@ -46,6 +47,17 @@ struct ChildWindowRow {
     QString caption;  // menu caption
     std::function<EditorWindow*(EditorWindow& main)> create;
     bool requiresFile = true; // checked with CheckCommonDialog first
+    // A submenu of the Characters menu that holds the item (rows naming the same submenu
+    // share it); empty: directly in the Characters menu.
+    QString submenu;
+    QString submenuCaption;
+};
+
+// A menu item that leaves a part window for another part window on the same file.
+struct PartSwitchRow {
+    QString menuItem;
+    QString caption;
+    QString window; // designer name of the window it opens
 };
 
 // Pages stepped by two buttons instead of a tab strip: a label between them shows the
@@ -78,6 +90,7 @@ struct EditorDescription : FieldTable {
     QString settingsFile; // empty: no settings file (second-level windows)
     FileFilter filter;
     bool hasLimit = true;
+    bool keyFilter = true; // number boxes take only digits and backspace (NumbersOnly)
 
     // "Saved!" confirmation; an empty savedCaption shows none.
     QString savedText = QStringLiteral("Saved!");
@@ -112,15 +125,21 @@ struct EditorDescription : FieldTable {
     QString charactersMenuCaption = QStringLiteral("&Characters");
     QList<ChildWindowRow> children;
 
+    // Part windows: a menu that switches to the other parts (this window closes, writing
+    // its settings file, and the other one opens on the file afresh), and the window that
+    // closing returns to (empty: the main window of a second-level window, else the
+    // launcher).
+    QString partsMenuName;
+    QString partsMenuCaption;
+    QList<PartSwitchRow> partSwitches;
+    QString returnTo;
+
     QStringList tabs; // empty: one page; a row on page -1 stands below the pages
     QList<StaticRow> statics;
     // Set: the pages after the first are stepped by buttons; tabs then only name them.
     std::optional<PageStepper> stepper;
     std::optional<ArmingMenu> armingMenu;
 
-    // Number fields filter keys to digits (NumbersOnly); off, a box takes any text and the
-    // save says what it cannot store.
-    bool digitFilter = true;
     // The editor's own box for a save that was refused or failed: saveErrorText above the
     // reason, with saveErrorIcon. Empty: the reason alone.
     QString saveErrorText;
@@ -143,3 +162,10 @@ struct EditorDescription : FieldTable {
 // The field table of a description, with every field and command named for the command
 // line (fieldids.h).
 FieldTable fieldTableOf(const EditorDescription& description);
+
+// One field table over several windows that edit the same file (a main window with its
+// character or part windows), for the command line. The first window's controls keep
+// their names; the others' are prefixed with their window's name ("PS4chaz.Text1"). An
+// id that an earlier window already uses is prefixed with its window's name too. The
+// file-access hooks are the first window's.
+FieldTable joinedFieldTable(const QList<EditorDescription>& windows);

@@ -1,13 +1,20 @@
 #include "toolkit/editorwindow.h"
 
+#include "core/filekinds.h"
+#include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -46,7 +53,9 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     buildBody();
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
+    addComforts();
     startupLoad();
+    updateStatus();
 }
 
 // ---------------------------------------------------------------- building
@@ -67,6 +76,8 @@ void EditorWindow::buildMenus()
         return m;
     };
 
+    if (desc_.layout == Layout::Character)
+        return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
@@ -91,8 +102,20 @@ void EditorWindow::buildMenus()
 
     if (!desc_.children.isEmpty()) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
+        QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
-            connect(addAction(characters, child.menuItem, child.caption), &QAction::triggered, this,
+            QMenu* menu = characters;
+            if (!child.submenu.isEmpty()) {
+                menu = submenus.value(child.submenu);
+                if (!menu) {
+                    menu = characters->addMenu(child.submenuCaption);
+                    menu->setObjectName(child.submenu);
+                    menu->menuAction()->setObjectName(child.submenu);
+                    actions_.insert(child.submenu, menu->menuAction());
+                    submenus.insert(child.submenu, menu);
+                }
+            }
+            connect(addAction(menu, child.menuItem, child.caption), &QAction::triggered, this,
                     [this, child] { openChild(child); });
         }
     }
@@ -107,6 +130,12 @@ void EditorWindow::buildMenus()
             }
             addAction(menu, row->control, row->caption)->setCheckable(true);
         }
+    }
+    if (!desc_.partSwitches.isEmpty()) {
+        QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
+        for (const PartSwitchRow& part : desc_.partSwitches)
+            connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
+                    [this, window = part.window] { switchTo(window); });
     }
     if (!desc_.aboutText.isEmpty()) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
@@ -143,7 +172,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         auto* edit = new NumericLineEdit;
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
-        edit->setKeyFilter(desc_.digitFilter);
+        edit->setKeyFilter(desc_.keyFilter);
         if (desc_.hasLimit)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
@@ -285,6 +314,7 @@ void EditorWindow::buildBody()
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
     if (stack_) {
         const PageStepper& st = *desc_.stepper;
         auto* stepping = new QHBoxLayout;
@@ -320,6 +350,8 @@ void EditorWindow::buildBody()
             addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
             addButton(desc_.cancelControl, desc_.cancelCaption, [this] { cancel(); });
         }
+    } else if (desc_.layout == Layout::Character) {
+        addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -481,6 +513,7 @@ void EditorWindow::showSessionTexts()
         setFieldText(f.control, session_.text(f.control));
         shownAtRead_.insert(f.control, fieldText(f.control));
     }
+    refreshMarks();
 }
 
 void EditorWindow::runFileAccessHooks()
@@ -502,6 +535,7 @@ void EditorWindow::fileBecameKnown()
 {
     if (saveAction_)
         saveAction_->setEnabled(!fileName().isEmpty());
+    updateStatus();
 }
 
 void EditorWindow::startupLoad()
@@ -526,8 +560,12 @@ void EditorWindow::startupLoad()
 
 void EditorWindow::pickFile()
 {
-    const std::optional<QString> chosen = platform().openFileName(
-        this, QStringLiteral("Open"), {desc_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}});
+    // The dialog starts beside the open file, else in the home folder.
+    const QFileInfo open(fileName());
+    const QString folder = !fileName().isEmpty() && open.absoluteDir().exists() ? open.absolutePath() : QDir::homePath();
+    const std::optional<QString> chosen = platform().openFileNameIn(
+        this, QStringLiteral("Open"), {desc_.filter, FileFilter{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
+        folder);
     if (!chosen)
         return;
     openFile(*chosen);
@@ -555,6 +593,8 @@ bool EditorWindow::readFields(bool report)
     // The session emptied every field first, so a read that fails leaves nothing of a
     // previous file behind to be saved into this one.
     showSessionTexts();
+    if (statusNotice_)
+        statusNotice_->setText(noticeAfterRead(file.ok(), !report));
 
     if (!file.ok()) {
         if (report)
@@ -567,8 +607,11 @@ bool EditorWindow::readFields(bool report)
                 shownAtRead_.insert(f.control, fieldText(f.control));
             }
         }
+        refreshMarks();
+        updateStatus();
         return false;
     }
+    updateStatus();
     if (file.shortFile)
         platform().messageBox(this, session_.shortFileMessage(file), messageCaption(), MessageIcon::Exclamation,
                               MessageButtons::Ok);
@@ -578,7 +621,7 @@ bool EditorWindow::readFields(bool report)
 bool EditorWindow::save()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return false;
     }
@@ -602,6 +645,7 @@ bool EditorWindow::save()
     // What was written is now what the file holds.
     for (const FieldRow& f : desc_.fields)
         shownAtRead_.insert(f.control, fieldText(f.control));
+    refreshMarks();
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
@@ -620,7 +664,7 @@ void EditorWindow::reportSaveError(const QString& reason, MessageIcon icon)
 void EditorWindow::cancel()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout == Layout::Button)
+        if (desc_.layout != Layout::Menu)
             CheckCommonDialog();
         return;
     }
@@ -692,6 +736,37 @@ void EditorWindow::openChild(const ChildWindowRow& child)
     window->show();
 }
 
+EditorWindow* EditorWindow::findOpen(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* editor = qobject_cast<EditorWindow*>(w);
+        if (editor && editor->objectName() == name && !editor->isClosing())
+            return editor;
+    }
+    return nullptr;
+}
+
+namespace {
+// Shows the open window of that name (a main window hidden behind its part window), else
+// opens a fresh one.
+void showOrOpen(const QString& name)
+{
+    if (EditorWindow* open = EditorWindow::findOpen(name)) {
+        open->show();
+        open->raise();
+    } else {
+        windows::open(name);
+    }
+}
+} // namespace
+
+void EditorWindow::switchTo(const QString& window)
+{
+    switching_ = true;
+    close();
+    showOrOpen(window);
+}
+
 bool EditorWindow::differsFromFile()
 {
     if (fileName().isEmpty())
@@ -741,9 +816,13 @@ void EditorWindow::closeEvent(QCloseEvent* event)
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }
     // The close is never cancelled; the window returns to its main window or the launcher.
-    if (main_) {
+    if (switching_) {
+        // Leaving for another part window, which is shown instead.
+    } else if (main_) {
         main_->show();
         main_->raise();
+    } else if (!desc_.returnTo.isEmpty()) {
+        showOrOpen(desc_.returnTo);
     } else {
         windows::showLauncher();
     }
@@ -787,4 +866,153 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     layout->addWidget(title);
     layout->addWidget(text);
     return w;
+}
+
+// ---------------------------------------------------------------- comforts
+
+void EditorWindow::addComforts()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    statusFile_ = new QLabel;
+    statusFile_->setObjectName(QStringLiteral("StatusFile"));
+    statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusNotice_ = new QLabel;
+    statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
+    QFont bold = statusNotice_->font();
+    bold.setBold(true);
+    statusNotice_->setFont(bold);
+    statusModified_ = new QLabel(QStringLiteral("Modified"));
+    statusModified_->setObjectName(QStringLiteral("StatusModified"));
+    statusModified_->setFont(bold);
+    statusModified_->setToolTip(QStringLiteral("Some fields differ from the file; they are marked in bold italics."));
+    statusModified_->hide();
+    bar->addWidget(statusFile_, 1);
+    bar->addWidget(statusNotice_);
+    bar->addPermanentWidget(statusModified_);
+
+    for (const FieldRow& f : desc_.fields) {
+        QWidget* w = controls_.value(f.control);
+        if (!w)
+            continue;
+        const auto mark = [this, control = f.control] { refreshMark(control); };
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            connect(edit, &QLineEdit::textChanged, this, mark);
+            if (f.codec.control == ControlKind::Number && edit->toolTip().isEmpty()) {
+                const QString tip = comforts::rangeTip(f);
+                edit->setToolTip(tip);
+                rangeTips_.insert(f.control, tip);
+            }
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::currentTextChanged, this, mark);
+            connect(combo, &QComboBox::currentIndexChanged, this, mark);
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            connect(check, &QCheckBox::toggled, this, mark);
+        }
+    }
+
+    // Ctrl+O and Ctrl+S on the window's own Load and Save commands.
+    if (QAction* load = actions_.value(QStringLiteral("MenuFileLoad")))
+        load->setShortcut(QKeySequence::Open);
+    if (saveAction_)
+        saveAction_->setShortcut(QKeySequence::Save);
+    const auto clickOn = [this](const QKeySequence& key, const QString& buttonName) {
+        auto* button = qobject_cast<QPushButton*>(controls_.value(buttonName));
+        if (!button)
+            return;
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
+    };
+    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+        clickOn(QKeySequence::Save, desc_.saveControl);
+    } else if (desc_.layout == Layout::Button) {
+        clickOn(QKeySequence::Open, desc_.loadControl);
+        if (desc_.hasSaveButton)
+            clickOn(QKeySequence::Save, desc_.buttonSaveControl);
+    }
+    comforts::addTabKeys(this, tabs_);
+
+    comforts::alignLabelColumns(pages_);
+    comforts::lookReadOnly(centralWidget());
+    if (QWidget* first = comforts::firstField(pages_.value(0)))
+        first->setFocus();
+}
+
+void EditorWindow::refreshMark(const QString& control)
+{
+    QWidget* w = controls_.value(control);
+    if (!w || !statusModified_)
+        return;
+    const QString shown = fieldText(control);
+    comforts::markChanged(w, shown != shownAtRead_.value(control));
+    if (rangeTips_.contains(control)) {
+        // A stored value above the typing maximum is shown as it stands; say so.
+        const FieldRow* f = session_.field(control);
+        bool number = false;
+        const qint64 value = shown.toLongLong(&number);
+        const bool above = f && f->max && number && value > *f->max && shown == shownAtRead_.value(control);
+        w->setToolTip(above ? comforts::aboveMaximumTip(*f, shown) : rangeTips_.value(control));
+    }
+    statusModified_->setVisible(std::any_of(desc_.fields.begin(), desc_.fields.end(), [this](const FieldRow& f) {
+        QWidget* c = controls_.value(f.control);
+        return c && c->property("changed").toBool();
+    }));
+}
+
+void EditorWindow::refreshMarks()
+{
+    for (const FieldRow& f : desc_.fields)
+        refreshMark(f.control);
+}
+
+QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const
+{
+    const QString name = fileName();
+    if (name.isEmpty())
+        return {};
+    if (!QFileInfo::exists(name))
+        return startup ? QStringLiteral("The remembered file no longer exists") : QString();
+    if (!readOk)
+        return {};
+    const filekinds::Kind kind = filekinds::kindOfFilter(desc_.filter.description, desc_.filter.pattern);
+    if (kind.name.isEmpty())
+        return {};
+    const savefile::ReadResult head = savefile::read(name, filekinds::kHeaderBytes);
+    return head.ok() ? filekinds::recognise(kind, desc_.filter.pattern, name, head.bytes) : QString();
+}
+
+void EditorWindow::updateStatus()
+{
+    if (!statusFile_)
+        return;
+    const QString name = fileName();
+    if (!name.isEmpty()) {
+        statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        return;
+    }
+    if (actions_.contains(QStringLiteral("MenuFileLoad")))
+        statusFile_->setText(QStringLiteral("No file open: use File > Load"));
+    else if (desc_.layout == Layout::Button && controls_.contains(desc_.loadControl))
+        statusFile_->setText(QStringLiteral("No file open: use the Load button"));
+    else
+        statusFile_->setText(QStringLiteral("No file open"));
+}
+
+QString EditorWindow::statusFileText() const
+{
+    return statusFile_ ? statusFile_->text() : QString();
+}
+
+QString EditorWindow::statusNotice() const
+{
+    return statusNotice_ ? statusNotice_->text() : QString();
+}
+
+bool EditorWindow::showsModified() const
+{
+    return statusModified_ && !statusModified_->isHidden();
 }

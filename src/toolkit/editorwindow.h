@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QAction;
+class QLabel;
 class QTabWidget;
 class QStackedWidget;
 class QGridLayout;
@@ -68,9 +69,24 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // Leaves this window for another window on the same file: this one closes as usual
+    // (its settings file is written) but returns nowhere, then the other one is shown.
+    void switchTo(const QString& window);
+
+    // Closed, or closing: a window that is only waiting to be deleted.
+    bool isClosing() const { return closing_; }
+    // The editor window of that designer name that is open (shown or hidden), if any.
+    static EditorWindow* findOpen(const QString& name);
 
     // Fields differing from the file (for the save question on closing).
     bool differsFromFile();
+
+    // The status bar: the open file (or how to open one), a notice about the last read
+    // (a file that does not look like the expected savestate, a remembered file that is
+    // gone), and a marker while any field differs from what was read.
+    QString statusFileText() const;
+    QString statusNotice() const;
+    bool showsModified() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +109,14 @@ private:
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
     void runFileAccessHooks();
+    // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
+    // controls (after the game's afterBuild, so they cover its controls too).
+    void addComforts();
+    void refreshMarks();
+    void refreshMark(const QString& control);
+    void updateStatus();
+    // The notice for the file just read, if any.
+    QString noticeAfterRead(bool readOk, bool startup) const;
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -109,6 +133,11 @@ private:
     QAction* backUp_ = nullptr;
     QAction* saveAction_ = nullptr;
     bool closing_ = false;
+    bool switching_ = false;
+    QLabel* statusFile_ = nullptr;
+    QLabel* statusNotice_ = nullptr;
+    QLabel* statusModified_ = nullptr;
+    QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
 };
 
 // The about window of the button layout: "*Note*" above the editor's note.

@@ -19,6 +19,13 @@ void NumericLineEdit::keyPressEvent(QKeyEvent* event)
         const bool controlChord = (event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A
             && event->key() <= Qt::Key_Z;
         const QString text = event->text();
+        // Select all, undo and redo edit the box without typing a character, so the
+        // digits-only rule holds.
+        if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Undo)
+            || event->matches(QKeySequence::Redo)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
         // Shift+Insert pastes without producing a character; a keyboard paste is refused
         // like Ctrl+V.
         if (controlChord || event->matches(QKeySequence::Paste)) {

@@ -1,6 +1,7 @@
 #include "toolkit/platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -58,6 +59,12 @@ MessageAnswer QtPlatform::messageBox(QWidget* owner, const QString& text, const 
 std::optional<QString> QtPlatform::openFileName(QWidget* owner, const QString& title,
                                                 const QList<FileFilter>& filters)
 {
+    return openFileNameIn(owner, title, filters, QDir::homePath());
+}
+
+std::optional<QString> QtPlatform::openFileNameIn(QWidget* owner, const QString& title,
+                                                  const QList<FileFilter>& filters, const QString& folder)
+{
     QStringList filterTexts;
     for (const FileFilter& f : filters) {
         // Qt takes the patterns from the last parentheses of an entry, so they are appended
@@ -68,7 +75,10 @@ std::optional<QString> QtPlatform::openFileName(QWidget* owner, const QString& t
             patterns = QStringLiteral("*");
         filterTexts << QStringLiteral("%1 (%2)").arg(f.description, patterns);
     }
-    QFileDialog dialog(owner, title);
+    QFileDialog dialog(owner, title, folder);
+    // The descriptions already name their patterns ("Zsnes Savestates (*.zst)"); the
+    // patterns Qt filters by stay out of sight.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(filterTexts);

@@ -29,6 +29,14 @@ public:
     // Returns the chosen path, or nothing when the user cancels.
     virtual std::optional<QString> openFileName(QWidget* owner, const QString& title,
                                                 const QList<FileFilter>& filters) = 0;
+    // The Open dialog, starting in folder; implementations without a folder of their own
+    // ask openFileName.
+    virtual std::optional<QString> openFileNameIn(QWidget* owner, const QString& title,
+                                                  const QList<FileFilter>& filters, const QString& folder)
+    {
+        (void)folder;
+        return openFileName(owner, title, filters);
+    }
     virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                             const QString& initial) = 0;
     // Ends the program at once: no window is asked to close.
@@ -54,6 +62,8 @@ public:
                              MessageButtons buttons) override;
     std::optional<QString> openFileName(QWidget* owner, const QString& title,
                                         const QList<FileFilter>& filters) override;
+    std::optional<QString> openFileNameIn(QWidget* owner, const QString& title, const QList<FileFilter>& filters,
+                                          const QString& folder) override;
     std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                     const QString& initial) override;
     void endProgram() override;

@@ -40,6 +40,12 @@ public:
             return std::nullopt;
         return openAnswers.dequeue();
     }
+    std::optional<QString> openFileNameIn(QWidget* owner, const QString& title, const QList<FileFilter>& filters,
+                                          const QString& folder) override
+    {
+        openFolders.append(folder);
+        return openFileName(owner, title, filters);
+    }
     std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&) override
     {
         inputPrompts.append(prompt);
@@ -63,6 +69,7 @@ public:
 
     QList<RecordedMessage> messages;
     QList<RecordedOpen> opens;
+    QStringList openFolders; // where each Open dialog started, when the caller chose
     QStringList inputPrompts;
     int endProgramCalls = 0;
     int processEventsCalls = 0;

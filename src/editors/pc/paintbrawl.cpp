@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,12 +177,21 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
     connect(edit_, &QPushButton::clicked, this, &PaintBrawlWindow::editPlayers);
     connect(maxMoney_, &QPushButton::clicked, this, &PaintBrawlWindow::maxOutMoney);
 
+    // The status bar names the player file this window edits (a fixed place in the Wine prefix).
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    auto* status = new QLabel(this);
+    status->setObjectName(QStringLiteral("StatusFile"));
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(status, 1);
+
     load();
 }
 
 void PaintBrawlWindow::load()
 {
     path_ = paintbrawl::playerFilePath();
+    if (auto* status = findChild<QLabel*>(QStringLiteral("StatusFile")))
+        status->setText(path_);
     session_.setFileName(path_);
     const EditSession::LoadResult r = session_.load();
     for (const Field& f : fields()) {

@@ -51,7 +51,7 @@ EditorDescription earthBoundDescription()
     s.settingsFile = QStringLiteral("Tamsk-EarthBoundSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
     s.hasLimit = false;
-    s.digitFilter = false; // values are signed: a box takes a minus sign
+    s.keyFilter = false; // values are signed: a box takes a minus sign
     s.savedCaption = QStringLiteral("EarthBound Hacker");
     s.aboutCaption = QStringLiteral("EarthBound Hacker");
     // Lines end in a carriage return alone.

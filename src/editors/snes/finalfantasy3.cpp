@@ -179,7 +179,7 @@ EditorDescription finalFantasy3Description()
     s.settingsFile = QStringLiteral("Tamsk-FinalFantasyIIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
     s.hasLimit = false;
-    s.digitFilter = false; // words are signed: a box takes a minus sign
+    s.keyFilter = false; // words are signed: a box takes a minus sign
     s.savedCaption = QStringLiteral("Final Fantasy III");
     s.saveCaption = QStringLiteral("Save");
     s.aboutCaption = QStringLiteral("FFIII Editor");

@@ -106,7 +106,7 @@ EditorDescription zelda3Description()
     s.saveErrorText = QStringLiteral("Error Saving =(");
     s.saveErrorIcon = MessageIcon::Critical;
     // The boxes take any text; one that holds no number stops the save before a byte is written.
-    s.digitFilter = false;
+    s.keyFilter = false;
     s.aboutMenuCaption = QStringLiteral("&About");
     s.aboutCaption = QStringLiteral("Zelda 3 Hacker");
     s.aboutText = QStringLiteral("This editor can edit items, money, bombs, small keys, and arrows.\r\n"

@@ -102,6 +102,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(w, box)->text(), QStringLiteral("200"));
         QVERIFY(child<QPushButton>(w, "Command2")->isEnabled());
         QVERIFY(!child<QLabel>(w, "LoadHint")->isVisibleTo(w));
+        QCOMPARE(child<QLabel>(w, "StatusFile")->text(), path());
         QCOMPARE(platform->messages.size(), 0);
     }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "toolkit/editordescription.h"
+
+// Shadowrun, Genecyst savestates: the character's attributes and skills, one byte each,
+// and the armed nuyen fill.
+EditorDescription shadowrunDescription();
