@@ -938,7 +938,8 @@ void EditorWindow::addComforts()
 
     comforts::alignLabelColumns(pages_);
     comforts::lookReadOnly(centralWidget());
-    if (QWidget* first = comforts::firstField(pages_.value(0)))
+    // With stepped pages, the first of them (page 0 stands below it).
+    if (QWidget* first = comforts::firstField(pages_.value(stack_ ? 1 : 0)))
         first->setFocus();
 }
 
