@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the program or the tests.
 #   scripts/dev.sh run    build and start the launcher
-#   scripts/dev.sh test   build and run every test through CTest
+#   scripts/dev.sh test   build and run every test through CTest, then again built with
+#                         AddressSanitizer and UndefinedBehaviorSanitizer (clang, build-sanitize/)
+#                         with short fixed-seed fuzz runs; any finding fails
+#   scripts/dev.sh fuzz [SECONDS]   run every fuzz target for SECONDS each (default 300)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream)
+packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream
+          clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -27,6 +31,14 @@ build() {
   cmake --build build -j "$(nproc)" ${1:+--target "$1"}
 }
 
+# Sanitizer build: only what the tests need (no benchmark), little optimisation, line
+# tables for the reports. The folder is kept between runs.
+build_sanitized() {
+  cmake -S . -B build-sanitize -DQUILLBYTE_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
+    -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" >/dev/null
+  cmake --build build-sanitize -j "$(nproc)"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -43,11 +55,24 @@ case "${1:-}" in
   test)
     install_missing
     build
-    cd build
-    ctest --output-on-failure -j "$(nproc)"
+    (cd build && ctest --output-on-failure -j "$(nproc)")
+    start=$SECONDS
+    build_sanitized
+    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
+    echo "Sanitizer build and tests took $((SECONDS - start)) s."
+    ;;
+  fuzz)
+    install_missing
+    build_sanitized
+    for f in build-sanitize/fuzz/*_fuzz; do
+      name=$(basename "$f")
+      mkdir -p "build-sanitize/fuzz/found/$name"
+      "$f" -max_total_time="${2:-300}" -max_len=4096 -artifact_prefix=build-sanitize/fuzz/ \
+        "build-sanitize/fuzz/found/$name" "fuzz/corpus/$name"
+    done
     ;;
   *)
-    echo "usage: scripts/dev.sh run|test" >&2
+    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]" >&2
     exit 64
     ;;
 esac

@@ -252,6 +252,22 @@ Codec checkByte(quint8 setValue, quint8 clearValue)
     return c;
 }
 
+Codec checkNonZero(quint8 setValue, std::optional<quint8> clearValue)
+{
+    Codec c = checkByte(setValue, clearValue.value_or(0));
+    c.show = [](const QByteArray& b) { return quint8(b[0]) != 0 ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (!clearValue) {
+        const auto store = c.store;
+        c.store = [store](const QString& t, QString* why) -> std::optional<QByteArray> {
+            std::optional<QByteArray> out = store(t, why);
+            if (out && t == u"0")
+                return QByteArray();
+            return out;
+        };
+    }
+    return c;
+}
+
 namespace {
 
 // The codes of a name: at each position the longest table text that matches, a space as
@@ -274,7 +290,9 @@ std::optional<QByteArray> encodeName(const LetterTable& table, int length, const
             && table.unknownText.size() >= bestLength;
         if (keep)
             keep->append(char(unknown ? 1 : 0));
-        if (unknown && best < 0) {
+        // The unknown text wins over a shorter letter it begins with ("<" against "<?>"), so
+        // a name shown with an unknown byte stores that byte back.
+        if (unknown && (best < 0 || table.unknownText.size() > bestLength)) {
             codes.append(char(table.pad));
             i += table.unknownText.size();
         } else if (best >= 0) {

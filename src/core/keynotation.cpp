@@ -86,7 +86,8 @@ qsizetype charLength(const QString& s, qsizetype i)
 
 QString fault(const QString& notation, qsizetype position, const QString& what)
 {
-    return QStringLiteral("Key sequence \"%1\": %2 at position %3.").arg(notation, what).arg(position + 1);
+    // One arg() call: a notation holding "%1" must not become a placeholder for the next value.
+    return QStringLiteral("Key sequence \"%1\": %2 at position %3.").arg(notation, what, QString::number(position + 1));
 }
 
 } // namespace

@@ -42,6 +42,8 @@ qint64 EditSession::bytesNeeded() const
     for (const FieldRow& f : table_.fields)
         for (qint64 offset : state_.value(f.control).offsets)
             end = qMax(end, offset + f.codec.width);
+    for (qint64 offset : table_.afterFieldsOffsets)
+        end = qMax(end, offset + 1);
     return end;
 }
 
@@ -62,12 +64,15 @@ EditSession::LoadResult EditSession::load()
         st.text.clear();
     }
     LoadResult result;
-    const savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
+    read_ = savefile::read(fileName_, bytesNeeded());
+    readPath_ = fileName_;
+    const savefile::ReadResult& file = read_;
     if (!file.ok()) {
         result.error = file.error;
         return result;
     }
     result.fileSize = file.bytes.size();
+    result.shortFile = result.fileSize < bytesNeeded();
     for (const FieldRow& f : table_.fields) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
@@ -169,7 +174,7 @@ std::optional<EditSession::Refusal> EditSession::validate() const
     return std::nullopt;
 }
 
-EditSession::SaveResult EditSession::save(bool backup)
+EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
 {
     SaveResult result;
     if (fileName_.isEmpty()) {
@@ -192,18 +197,31 @@ EditSession::SaveResult EditSession::save(bool backup)
         QByteArray bytes;
     };
     QList<Write> writes;
+    qint64 writesEnd = 0;
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
         QString why;
         writes.append({f.control, offsets(f.control), *storedBytes(f, &why)});
+        for (qint64 offset : writes.last().offsets)
+            writesEnd = qMax(writesEnd, offset + writes.last().bytes.size());
     }
     QList<std::function<void(QByteArray&)>> fills;
     for (const ArmingRow& a : table_.arming)
         if (armed_.contains(a.control) && a.fill)
             fills.append(a.fill);
 
-    const QString error = savefile::rewrite(
+    savefile::RewriteOptions options;
+    options.backup = backup;
+    // What the last load read of this file, if it read it.
+    const bool readThisFile = read_.ok() && read_.size >= 0 && readPath_ == fileName_;
+    if (readThisFile && ifChanged == IfFileChanged::Ask)
+        options.expected = &read_;
+    // Fields past the end of a file that was short when read were filled in on purpose
+    // and lengthen it; a file that shrank since is refused.
+    if (readThisFile)
+        options.minimumSize = qMin(writesEnd, read_.size);
+    const savefile::RewriteResult rewritten = savefile::rewriteChecked(
         fileName_,
         [&](QByteArray& image) {
             for (const auto& fill : fills)
@@ -218,12 +236,14 @@ EditSession::SaveResult EditSession::save(bool backup)
             if (table_.afterFields)
                 table_.afterFields(*this, image);
         },
-        backup);
-    if (!error.isEmpty()) {
-        result.status = SaveResult::Status::Failed;
-        result.message = error;
+        options);
+    if (!rewritten.ok()) {
+        result.status = rewritten.changed ? SaveResult::Status::Changed : SaveResult::Status::Failed;
+        result.message = rewritten.error;
         return result;
     }
+    read_ = savefile::read(fileName_, bytesNeeded());
+    readPath_ = fileName_;
     for (const Write& w : writes) {
         State& st = state_[w.control];
         st.loadedText = st.text;
@@ -231,6 +251,48 @@ EditSession::SaveResult EditSession::save(bool backup)
     }
     result.fieldsWritten = int(writes.size());
     result.fillsApplied = int(fills.size());
+    return result;
+}
+
+EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)>& patch, const QStringList& reread,
+                                          bool backup)
+{
+    SaveResult result;
+    if (fileName_.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = QStringLiteral("No file is open.");
+        return result;
+    }
+    runFileAccessStep();
+    QByteArray written;
+    const QString error = savefile::rewrite(
+        fileName_,
+        [&](QByteArray& image) {
+            if (patch)
+                patch(image);
+            if (table_.afterFields)
+                table_.afterFields(*this, image);
+            written = image;
+        },
+        backup);
+    if (!error.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = error;
+        return result;
+    }
+    for (const QString& control : reread) {
+        const FieldRow* f = field(control);
+        if (!f)
+            continue;
+        State& st = state_[control];
+        const qint64 first = st.offsets.value(0, -1);
+        if (first < 0 || first + f->codec.width > written.size())
+            continue;
+        st.loadedBytes = written.mid(first, f->codec.width);
+        st.loadedText = f->codec.show(st.loadedBytes);
+        st.text = st.loadedText;
+    }
+    result.fillsApplied = 1;
     return result;
 }
 

@@ -7,10 +7,14 @@
 // A save writes only the fields whose text differs from what was read, so an untouched
 // field keeps the bytes the file holds at that moment: an unknown code or a value above a
 // typing maximum survives, two fields on one byte cannot undo each other's edit, and a
-// byte another program changed since the load stays as that program left it.
+// byte another program changed since the load stays as that program left it. A save that
+// finds the file changed since the load (its size, modification time or the bytes read)
+// writes nothing unless told to apply the edits to the file as it is now, and a file that
+// became shorter than the edited fields is refused, never padded.
 #pragma once
 
 #include "core/fieldtable.h"
+#include "core/savefile.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,7 +36,7 @@ public:
     // Where a field is kept; a game's file-access step may choose other places.
     QList<qint64> offsets(const QString& control) const;
     void setOffsets(const QString& control, const QList<qint64>& offsets);
-    // One past the highest byte any field covers.
+    // One past the highest byte any field (or the after-fields step) covers.
     qint64 bytesNeeded() const;
 
     // ------------------------------------------------------------------ reading
@@ -70,7 +74,9 @@ public:
     std::optional<Refusal> validate() const;
 
     struct SaveResult {
-        enum class Status { Saved, Refused, Failed };
+        // Changed: the file changed on disk since it was read; nothing was written, and
+        // message asks whether to apply the edits to the file as it is now.
+        enum class Status { Saved, Refused, Failed, Changed };
         Status status = Status::Saved;
         QString control;     // the refused field
         QString message;     // empty when saved
@@ -81,7 +87,14 @@ public:
     // Checks every edited field, then rewrites the file: fills in table order, the
     // edited fields in table order, then the after-fields step. backup keeps the file's
     // previous bytes as "<name>.bak".
-    SaveResult save(bool backup);
+    enum class IfFileChanged { Ask, Apply };
+    SaveResult save(bool backup, IfFileChanged ifChanged = IfFileChanged::Ask);
+
+    // Rewrites the file at once with patch applied to its current bytes (a command that
+    // is not a field: no edited field and no armed fill is written), then the after-fields
+    // step. The fields named in reread are read again from the result; every other field
+    // keeps its pending edit.
+    SaveResult apply(const std::function<void(QByteArray& image)>& patch, const QStringList& reread, bool backup);
 
     // Whether any field's text differs from what the file holds now.
     bool differsFromFile();
@@ -98,6 +111,8 @@ private:
 
     FieldTable table_;
     QString fileName_;
+    savefile::ReadResult read_; // the file as the last load or save left it
+    QString readPath_;          // the file read_ is of
     QHash<QString, State> state_;
     QSet<QString> armed_;
 };

@@ -19,7 +19,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -54,6 +53,10 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
     addComforts();
+    if (desc_.background) {
+        adjustSize();
+        desc_.background(*this);
+    }
     startupLoad();
     updateStatus();
 }
@@ -79,6 +82,10 @@ void EditorWindow::buildMenus()
     if (desc_.layout == Layout::Character)
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    for (const ChildWindowRow& child : desc_.children) {
+        if (child.inFileMenu)
+            connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
+    }
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
@@ -100,10 +107,12 @@ void EditorWindow::buildMenus()
     const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!desc_.children.isEmpty()) {
+    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
         QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
+            if (child.inFileMenu)
+                continue;
             QMenu* menu = characters;
             if (!child.submenu.isEmpty()) {
                 menu = submenus.value(child.submenu);
@@ -137,9 +146,11 @@ void EditorWindow::buildMenus()
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
-    if (!desc_.aboutText.isEmpty()) {
+    if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        if (!desc_.aboutMenuName.isEmpty())
+            aboutName = desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -173,7 +184,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
-        if (desc_.hasLimit)
+        if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -202,10 +213,10 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
-    const int pageCount = qMax(1, int(desc_.tabs.size()));
+    const int pageCount = qMax(1, desc_.stepper ? desc_.stepper->pages : int(desc_.tabs.size()));
     if (desc_.stepper) {
-        stack_ = new QStackedWidget;
-        outer->addWidget(stack_);
+        stepped_ = new QStackedWidget;
+        outer->addWidget(stepped_);
     } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
@@ -213,21 +224,22 @@ void EditorWindow::buildBody()
         outer->addWidget(tabs_);
     }
     for (int i = 0; i < pageCount; ++i) {
-        QWidget* page = stack_ ? new QGroupBox(desc_.tabs.value(i)) : new QWidget;
-        if (stack_ && i > 0)
-            page->setObjectName(elementName(desc_.stepper->pageControl, i - 1));
-        else
-            page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        auto* page = new QWidget;
+        page->setObjectName(tabs_      ? elementName(QStringLiteral("Picture1"), i)
+                            : stepped_ ? elementName(desc_.stepper->pageName, i)
+                                       : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
-        else if (stack_ && i > 0)
-            stack_->addWidget(page);
+        else if (stepped_)
+            stepped_->addWidget(page);
         else
             outer->addWidget(page);
     }
+    if (stepped_)
+        buildStepper(outer);
     // Rows on page -1 stand below the pages, in view whichever page is.
     const auto belowPages = [](const auto& rows) {
         return std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.page < 0; });
@@ -270,6 +282,11 @@ void EditorWindow::buildBody()
             f.setBold(true);
             label->setFont(f);
             w = label;
+        } else if (s.kind == StaticRow::Kind::GrayedCheckBox) {
+            auto* box = new QCheckBox(s.text);
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+            w = box;
         } else if (s.kind == StaticRow::Kind::TextBox) {
             auto* box = new QLineEdit(s.text);
             box->setReadOnly(true);
@@ -297,11 +314,25 @@ void EditorWindow::buildBody()
     for (const ArmingRow& a : desc_.arming) {
         if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
             continue;
+        if (a.checkBox) {
+            auto* box = new QCheckBox(a.caption);
+            box->setObjectName(a.control);
+            controls_.insert(a.control, box);
+            rows.append({a.page, a.control, nullptr, box});
+            continue;
+        }
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
         rows.append({a.page, a.control, nullptr, button});
+    }
+    for (const CommandRow& c : desc_.commands) {
+        auto* button = new QPushButton(c.caption);
+        button->setObjectName(c.control);
+        controls_.insert(c.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = c.control] { runCommand(control); });
+        rows.append({c.page, c.control, nullptr, button});
     }
     for (const Row& row : placed) {
         const QString after = placedAfter.value(row.control);
@@ -315,29 +346,7 @@ void EditorWindow::buildBody()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
-    if (stack_) {
-        const PageStepper& st = *desc_.stepper;
-        auto* stepping = new QHBoxLayout;
-        const auto addStep = [&](const QString& name, const QString& caption, int delta) {
-            auto* b = new QPushButton(caption);
-            b->setObjectName(name);
-            controls_.insert(name, b);
-            connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
-            stepping->addWidget(b);
-        };
-        addStep(st.backControl, st.backCaption, -1);
-        auto* number = new QLabel;
-        number->setObjectName(st.numberControl);
-        number->setAlignment(Qt::AlignCenter);
-        QFont bold = number->font();
-        bold.setBold(true);
-        number->setFont(bold);
-        controls_.insert(st.numberControl, number);
-        stepping->addWidget(number);
-        addStep(st.forwardControl, st.forwardCaption, 1);
-        outer->addLayout(stepping);
-        showPage(1);
-    }
+    buttonRow_ = buttons;
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -352,6 +361,21 @@ void EditorWindow::buildBody()
         }
     } else if (desc_.layout == Layout::Character) {
         addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+    } else if (desc_.fileNameBoxVisible) {
+        // The file name at the top, Load beside it.
+        auto* top = new QHBoxLayout;
+        auto* box = new QLineEdit;
+        box->setObjectName(desc_.fileNameBox);
+        controls_.insert(desc_.fileNameBox, box);
+        top->addWidget(box, 1);
+        auto* load = new QPushButton(QStringLiteral("Load"));
+        load->setObjectName(desc_.loadControl);
+        controls_.insert(desc_.loadControl, load);
+        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
+        top->addWidget(load);
+        outer->insertLayout(0, top);
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -359,10 +383,10 @@ void EditorWindow::buildBody()
         if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
-            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setObjectName(desc_.fileNameBox);
             box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
             box->hide();
-            controls_.insert(QStringLiteral("OpenThisFile"), box);
+            controls_.insert(desc_.fileNameBox, box);
         }
     }
     outer->addLayout(buttons);
@@ -373,8 +397,12 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_) {
+        // A second-level window works on the file its main window's file-name box names.
+        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
+            return box->text().trimmed();
         return main_->fileName();
+    }
     return fileName_;
 }
 
@@ -396,6 +424,8 @@ bool EditorWindow::isArmed(const QString& control) const
 {
     if (QAction* entry = actions_.value(control); entry && entry->isCheckable())
         return entry->isChecked();
+    if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
+        return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
     return b && b->text() == kArmed;
 }
@@ -413,32 +443,6 @@ QAction* EditorWindow::action(const QString& name) const
 QWidget* EditorWindow::page(int index) const
 {
     return pages_.value(index);
-}
-
-int EditorWindow::currentPage() const
-{
-    if (stack_)
-        return stack_->currentIndex() + 1;
-    return tabs_ ? tabs_->currentIndex() : 0;
-}
-
-void EditorWindow::showPage(int index)
-{
-    if (tabs_) {
-        tabs_->setCurrentIndex(qBound(0, index, tabs_->count() - 1));
-        return;
-    }
-    if (!stack_ || index < 1 || index > stack_->count())
-        return;
-    stack_->setCurrentIndex(index - 1);
-    if (auto* number = qobject_cast<QLabel*>(controls_.value(desc_.stepper->numberControl)))
-        number->setText(QString::number(desc_.stepper->firstNumber + index - 1));
-}
-
-void EditorWindow::stepPage(int delta)
-{
-    // Stepping stops at the first and the last page.
-    showPage(currentPage() + delta);
 }
 
 QString EditorWindow::fieldText(const QString& name) const
@@ -527,7 +531,7 @@ void EditorWindow::runFileAccessHooks()
 void EditorWindow::setFileName(const QString& name)
 {
     fileName_ = name;
-    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
@@ -573,7 +577,9 @@ void EditorWindow::pickFile()
 
 void EditorWindow::openFile(const QString& path)
 {
-    const QString name = path.trimmed();
+    // A name with blanks around it is used as chosen when such a file exists; only a
+    // name that names nothing is trimmed.
+    const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
     // A second-level window edits its main window's file.
@@ -595,10 +601,13 @@ bool EditorWindow::readFields(bool report)
     showSessionTexts();
     if (statusNotice_)
         statusNotice_->setText(noticeAfterRead(file.ok(), !report));
+    for (const ArmingRow& a : desc_.arming)
+        if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
+            box->setChecked(false);
 
     if (!file.ok()) {
         if (report)
-            platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+            reportFailure(Failure::Read, {}, file.error, MessageIcon::Exclamation);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldRow& f : desc_.fields) {
@@ -626,20 +635,35 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const EditSession::SaveResult result = session_.save(desc_.hasBackUp && backUpOn());
+    const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
+    EditSession::SaveResult result = session_.save(backup);
+    if (result.status == EditSession::SaveResult::Status::Changed) {
+        // Another program or window wrote to the file since it was read: the user decides
+        // whether this window's edits go onto the file as it is now.
+        const MessageAnswer answer = platform().messageBox(
+            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
+            MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            runFileAccessHooks();
+            return false;
+        }
+        result = session_.save(backup, EditSession::IfFileChanged::Apply);
+    }
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Refused) {
-        reportSaveError(result.message, MessageIcon::Exclamation);
+        reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
             const FieldRow* f = session_.field(result.control);
-            if (f && f->page >= 0)
-                showPage(f->page);
+            if (tabs_ && f)
+                tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            if (stepped_ && f)
+                stepPage(f->page - pageInView());
             w->setFocus();
         }
         return false;
     }
     if (!result.ok()) {
-        reportSaveError(result.message, MessageIcon::Critical);
+        reportFailure(Failure::Write, {}, result.message, MessageIcon::Critical);
         return false;
     }
     // What was written is now what the file holds.
@@ -649,16 +673,6 @@ bool EditorWindow::save()
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
-}
-
-void EditorWindow::reportSaveError(const QString& reason, MessageIcon icon)
-{
-    if (desc_.saveErrorText.isEmpty()) {
-        platform().messageBox(this, reason, messageCaption(), icon, MessageButtons::Ok);
-        return;
-    }
-    platform().messageBox(this, desc_.saveErrorText + QStringLiteral("\n\n") + reason, messageCaption(), desc_.saveErrorIcon,
-                          MessageButtons::Ok);
 }
 
 void EditorWindow::cancel()
@@ -696,6 +710,10 @@ void EditorWindow::showAbout()
         return;
     }
     QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
+    if (desc_.aboutBackground) {
+        about->adjustSize();
+        desc_.aboutBackground(*about);
+    }
     hide();
     about->show();
 }
@@ -734,6 +752,31 @@ void EditorWindow::openChild(const ChildWindowRow& child)
         return;
     hide();
     window->show();
+}
+
+bool EditorWindow::runCommand(const QString& control)
+{
+    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+                                [&](const CommandRow& row) { return row.control == control; });
+    if (c == desc_.commands.end())
+        return false;
+    if (CheckCommonDialog() == u"None")
+        return false;
+    syncSession();
+    const EditSession::SaveResult result = session_.apply(c->patch, c->shows, c->backUp && backUpOn());
+    runFileAccessHooks();
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const QString& shown : c->shows) {
+        setFieldText(shown, session_.text(shown));
+        shownAtRead_.insert(shown, fieldText(shown));
+    }
+    if (!c->doneText.isEmpty())
+        platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
+                              MessageButtons::Ok);
+    return true;
 }
 
 EditorWindow* EditorWindow::findOpen(const QString& name)
@@ -818,6 +861,8 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     // The close is never cancelled; the window returns to its main window or the launcher.
     if (switching_) {
         // Leaving for another part window, which is shown instead.
+    } else if (!replaceWith_.isEmpty()) {
+        windows::open(replaceWith_);
     } else if (main_) {
         main_->show();
         main_->raise();
@@ -827,6 +872,92 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         windows::showLauncher();
     }
     event->accept();
+}
+
+void EditorWindow::closeInto(const QString& windowName)
+{
+    replaceWith_ = windowName;
+    close();
+}
+
+void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
+{
+    if (desc_.failureBox)
+        desc_.failureBox(*this, kind, control, message);
+    else
+        platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
+}
+
+// ---------------------------------------------------------------- stepped pages
+
+void EditorWindow::buildStepper(QVBoxLayout* outer)
+{
+    const PageStepper& st = *desc_.stepper;
+    auto* row = new QHBoxLayout;
+    const auto button = [&](const QString& name, const QString& caption, int delta) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        controls_.insert(name, b);
+        connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
+        return b;
+    };
+    pageNumber_ = new QLabel(QString::number(st.firstNumber));
+    pageNumber_->setObjectName(st.numberLabel);
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    controls_.insert(st.numberLabel, pageNumber_);
+    row->addWidget(button(st.backControl, st.backCaption, -1));
+    row->addWidget(pageNumber_, 1);
+    row->addWidget(button(st.forwardControl, st.forwardCaption, 1));
+    outer->addLayout(row);
+}
+
+int EditorWindow::pageInView() const
+{
+    return stepped_ ? stepped_->currentIndex() : tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void EditorWindow::stepPage(int delta)
+{
+    if (!stepped_)
+        return;
+    const int inView = desc_.stepper->pagesInView > 0 ? desc_.stepper->pagesInView : stepped_->count();
+    const int next = stepped_->currentIndex() + delta;
+    if (next < 0 || next >= qMin(inView, stepped_->count()))
+        return;
+    stepped_->setCurrentIndex(next);
+    pageNumber_->setText(QString::number(desc_.stepper->firstNumber + next));
+}
+
+QAction* EditorWindow::addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                                   const QString& caption)
+{
+    QAction* menuAction = actions_.value(menuName);
+    QMenu* menu = menuAction ? menuAction->menu() : nullptr;
+    if (!menu) {
+        menu = new QMenu(menuCaption, this);
+        menu->setObjectName(menuName);
+        menu->menuAction()->setObjectName(menuName);
+        if (QAction* help = actions_.value(QStringLiteral("MenuHelp")))
+            menuBar()->insertMenu(help, menu);
+        else
+            menuBar()->addMenu(menu);
+        actions_.insert(menuName, menu->menuAction());
+    }
+    if (itemName.isEmpty())
+        return menu->addSeparator();
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(itemName);
+    actions_.insert(itemName, a);
+    return a;
+}
+
+QPushButton* EditorWindow::addCommandButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    controls_.insert(name, b);
+    buttonRow_->addWidget(b);
+    return b;
 }
 
 // ---------------------------------------------------------------- about window
@@ -860,8 +991,10 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);
@@ -878,6 +1011,9 @@ void EditorWindow::addComforts()
     statusFile_ = new QLabel;
     statusFile_->setObjectName(QStringLiteral("StatusFile"));
     statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNotice_ = new QLabel;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
@@ -927,7 +1063,7 @@ void EditorWindow::addComforts()
                 button->click();
         });
     };
-    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
         clickOn(QKeySequence::Save, desc_.saveControl);
     } else if (desc_.layout == Layout::Button) {
         clickOn(QKeySequence::Open, desc_.loadControl);
@@ -938,8 +1074,7 @@ void EditorWindow::addComforts()
 
     comforts::alignLabelColumns(pages_);
     comforts::lookReadOnly(centralWidget());
-    // With stepped pages, the first of them (page 0 stands below it).
-    if (QWidget* first = comforts::firstField(pages_.value(stack_ ? 1 : 0)))
+    if (QWidget* first = comforts::firstField(pages_.value(0)))
         first->setFocus();
 }
 
@@ -991,8 +1126,10 @@ void EditorWindow::updateStatus()
     if (!statusFile_)
         return;
     const QString name = fileName();
+    statusFile_->setToolTip(QString());
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
         return;
     }
     if (actions_.contains(QStringLiteral("MenuFileLoad")))

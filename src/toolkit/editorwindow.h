@@ -13,10 +13,13 @@
 #include <QPointer>
 
 class QAction;
-class QLabel;
 class QTabWidget;
-class QStackedWidget;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -42,11 +45,6 @@ public:
     T* controlAs(const QString& name) const { return qobject_cast<T*>(control(name)); }
     QAction* action(const QString& name) const;
     QWidget* page(int index) const;
-    // The page in view (a tab, or a stepped page counted from 1) and bringing one into
-    // view; stepping moves by delta and stops at the first and the last page.
-    int currentPage() const;
-    void showPage(int index);
-    void stepPage(int delta);
 
     // The text a field's control shows ("1"/"0" for check boxes), and setting it.
     QString fieldText(const QString& control) const;
@@ -69,6 +67,9 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
     // Leaves this window for another window on the same file: this one closes as usual
     // (its settings file is written) but returns nowhere, then the other one is shown.
     void switchTo(const QString& window);
@@ -88,6 +89,20 @@ public:
     QString statusNotice() const;
     bool showsModified() const;
 
+    // Pages stepped with Back and Forward (the description's stepper): the index of the
+    // page in view, and a step by delta pages that does nothing past either end.
+    int pageInView() const;
+    void stepPage(int delta);
+
+    // For a game's own commands: a menu item (its menu is created before Help when
+    // missing) and a command button beside Save and Cancel, both named by designer name.
+    QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                         const QString& caption);
+    QPushButton* addCommandButton(const QString& name, const QString& caption);
+    // Closes the window as its close box does, but opens a fresh windowName instead of the
+    // window it returns to.
+    void closeInto(const QString& windowName);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -103,7 +118,6 @@ private:
     void setFileName(const QString& name);
     void fileBecameKnown();
     QString messageCaption() const;
-    void reportSaveError(const QString& reason, MessageIcon icon);
     // The session's file, texts and armed fills brought up to date from the window.
     void syncSession();
     // Every field's control set from the session, remembered as shown.
@@ -117,6 +131,8 @@ private:
     void updateStatus();
     // The notice for the file just read, if any.
     QString noticeAfterRead(bool readOk, bool startup) const;
+    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
+    void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -126,8 +142,11 @@ private:
     EditSession session_;
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    QStackedWidget* stepped_ = nullptr;
     QWidget* belowPages_ = nullptr;
+    QLabel* pageNumber_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    QString replaceWith_;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;

@@ -5,6 +5,8 @@
 #include "core/session.h"
 #include "support/files.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -117,7 +119,8 @@ private slots:
         QCOMPARE(quint8(fixtures::readFile(file_)[0x24]), quint8(200));
     }
 
-    // Bytes another program changed since the load stay as it left them, fields included.
+    // A file another program changed since the load is not written until the edits are
+    // applied to it as it is now; then bytes it changed stay as it left them, fields included.
     void untouchedFieldsKeepWhatAnotherProgramWrote()
     {
         EditSession s = opened();
@@ -126,10 +129,74 @@ private slots:
         bytes::writeByte(changed, 0x05, 0x77);
         fixtures::writeFile(*dir_, QStringLiteral("game.tst"), changed);
         s.setText(QStringLiteral("Text2"), QStringLiteral("1"));
-        QVERIFY(s.save(false).ok());
+        const EditSession::SaveResult asked = s.save(false);
+        QCOMPARE(asked.status, EditSession::SaveResult::Status::Changed);
+        QVERIFY2(asked.message.contains(QStringLiteral("has changed since it was read")), qPrintable(asked.message));
+        QCOMPARE(fixtures::readFile(file_), changed);
+        QVERIFY(s.save(false, EditSession::IfFileChanged::Apply).ok());
         QByteArray expected = changed;
         bytes::writeByte(expected, 0x20, 1);
         bytes::writeByte(expected, 0x30, 1);
+        QCOMPARE(fixtures::readFile(file_), expected);
+    }
+
+    // What the save finds on disk since the load: a change of size, time or the bytes read
+    // asks first; a file now shorter than the edited field is refused even when told to
+    // apply, and is not padded; the session's own saves never count as a change.
+    void changesOnDiskSinceTheLoad_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("refusedWhenApplied");
+        QTest::newRow("nothing changed") << 0 << false << false;
+        QTest::newRow("only the modification time") << 1 << true << false;
+        QTest::newRow("a byte the session read") << 2 << true << false;
+        QTest::newRow("grown") << 3 << true << false;
+        QTest::newRow("shorter, edited field still inside") << 4 << true << false;
+        QTest::newRow("shorter than the edited field") << 5 << true << true;
+        QTest::newRow("after the session's own save") << 6 << false << false;
+    }
+    void changesOnDiskSinceTheLoad()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, asks);
+        QFETCH(bool, refusedWhenApplied);
+        EditSession s = opened();
+        QByteArray now = sample();
+        switch (kind) {
+        case 1: {
+            QFile f(file_);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            break;
+        }
+        case 2: now[0x11] = char(0x01); break;
+        case 3: now.append("tail"); break;
+        case 4: now.truncate(0x20); break; // Gold (0x10..0x11) stays inside
+        case 5: now.truncate(0x11); break; // Gold's high byte is gone
+        case 6:
+            s.setText(QStringLiteral("Text3"), QStringLiteral("5"));
+            QVERIFY(s.save(false).ok());
+            now = fixtures::readFile(file_);
+            break;
+        }
+        if (kind >= 2 && kind <= 5)
+            fixtures::writeFile(*dir_, QStringLiteral("game.tst"), now);
+        s.setText(QStringLiteral("Text1"), QStringLiteral("12"));
+        const EditSession::SaveResult first = s.save(false);
+        QCOMPARE(first.status == EditSession::SaveResult::Status::Changed, asks);
+        if (asks)
+            QCOMPARE(fixtures::readFile(file_), now);
+        const EditSession::SaveResult applied = asks ? s.save(false, EditSession::IfFileChanged::Apply) : first;
+        if (refusedWhenApplied) {
+            QCOMPARE(applied.status, EditSession::SaveResult::Status::Failed);
+            QVERIFY2(applied.message.contains(QStringLiteral("not padded")), qPrintable(applied.message));
+            QCOMPARE(fixtures::readFile(file_), now);
+            return;
+        }
+        QVERIFY2(applied.ok(), qPrintable(applied.message));
+        QByteArray expected = now;
+        bytes::writeWord(expected, 0x10, 12);
         QCOMPARE(fixtures::readFile(file_), expected);
     }
 
@@ -141,7 +208,7 @@ private slots:
         QCOMPARE(fixtures::readFile(file_).mid(0x40, 4), QByteArray(4, char(0xAA)));
         fixtures::writeFile(*dir_, QStringLiteral("game.tst"), sample());
         s.setArmed(QStringLiteral("Command3"), false);
-        QVERIFY(s.save(false).ok());
+        QVERIFY(s.save(false, EditSession::IfFileChanged::Apply).ok());
         QCOMPARE(fixtures::readFile(file_), sample());
     }
 
@@ -183,6 +250,39 @@ private slots:
         QVERIFY2(r.message.contains(file_), qPrintable(r.message));
         QCOMPARE(fixtures::readFile(file_), sample());
         QVERIFY(s.isChanged(QStringLiteral("Text2")));
+    }
+
+    // A command writes its patch at once: no pending edit and no armed fill goes with it,
+    // the fields it names show what it wrote, and the other edits stay pending.
+    void aCommandPatchesTheFileAndKeepsPendingEdits()
+    {
+        EditSession s = opened();
+        s.setText(QStringLiteral("Text1"), QStringLiteral("5"));
+        s.setText(QStringLiteral("Text2"), QStringLiteral("7"));
+        s.setArmed(QStringLiteral("Command3"), true);
+        const EditSession::SaveResult r = s.apply([](QByteArray& image) { bytes::writeByte(image, 0x20, 99); },
+                                                  {QStringLiteral("Text2")}, true);
+        QVERIFY(r.ok());
+        QByteArray expected = sample();
+        bytes::writeByte(expected, 0x20, 99);
+        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), sample());
+        QCOMPARE(s.text(QStringLiteral("Text2")), QStringLiteral("99"));
+        QVERIFY(!s.isChanged(QStringLiteral("Text2")));
+        QVERIFY(s.isChanged(QStringLiteral("Text1")));
+        // The value read before the command is an edit again.
+        s.setText(QStringLiteral("Text2"), QStringLiteral("42"));
+        s.setArmed(QStringLiteral("Command3"), false);
+        QVERIFY(s.save(false).ok());
+        bytes::writeWord(expected, 0x10, 5);
+        bytes::writeByte(expected, 0x20, 42);
+        bytes::writeByte(expected, 0x30, 42);
+        QCOMPARE(fixtures::readFile(file_), expected);
+
+        savefile::testing::injectFault(savefile::testing::Fault::Write, ENOSPC);
+        QCOMPARE(s.apply([](QByteArray& image) { bytes::writeByte(image, 0x20, 1); }, {}, false).status,
+                 EditSession::SaveResult::Status::Failed);
+        QCOMPARE(fixtures::readFile(file_), expected);
     }
 
     void aFailedLoadLeavesEveryFieldEmpty()

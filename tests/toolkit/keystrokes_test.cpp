@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("unclosed group") << "+(ab" << "\"(\" without \")\"";
         QTest::newRow("stray group end") << "ab)" << "\")\" without \"(\"";
         QTest::newRow("nested group") << "+(a(b))" << "a group inside a group";
+        // Placeholders in the notation itself stay as typed in the message.
+        QTest::newRow("percent-one in the notation") << "%1{nope}" << "unknown key name \"nope\" at position 3.";
+        QTest::newRow("percent-two in the notation") << "a%2%3}" << "\"}\" without \"{\" at position 6.";
     }
     void rejectsMalformedNotation()
     {

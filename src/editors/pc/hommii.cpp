@@ -278,6 +278,18 @@ void HommiiCheatWindow::run(const keys::KeyScript& script)
     // Events run while keys are sent; the user may close this window meanwhile.
     const QPointer<HommiiCheatWindow> self(this);
     const QString caption = windowTitle();
+    // A Tab or line break pasted into the name would be sent as that key to the game.
+    for (QChar c : name()) {
+        if (c.category() == QChar::Other_Control) {
+            platform().messageBox(this,
+                                  QStringLiteral("The name holds a control character (U+%1, such as a Tab or a line "
+                                                 "break), which the game would take as a key. Nothing was sent.")
+                                      .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')),
+                                  caption, MessageIcon::Exclamation, MessageButtons::Ok);
+            nameBox->setFocus();
+            return;
+        }
+    }
     const QString err = script.run();
     if (!err.isEmpty())
         platform().messageBox(self ? self.data() : nullptr, err, caption, MessageIcon::Exclamation,

@@ -1,6 +1,7 @@
 #include "editors/snes/finalfantasy3.h"
 
 #include "core/bytes.h"
+#include "core/fieldids.h"
 #include "toolkit/clickstep.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/typedlength.h"
@@ -188,26 +189,33 @@ EditorDescription finalFantasy3Description()
                                  "offsets.  You saved me a lot of time man!  Thanks again!\r\n"
                                  "\r\n");
 
-    // Page 0 is the General frame under the character pages; page c + 1 shows record c.
-    s.tabs = {QStringLiteral("General")};
-    for (int c = 0; c < kPages; ++c)
-        s.tabs << QStringLiteral("Character %1").arg(c + 1);
-    s.stepper = PageStepper{QStringLiteral("Command3"), QStringLiteral("<<-----"), QStringLiteral("Command4"),
-                            QStringLiteral("----->>"), QStringLiteral("Label18"), QStringLiteral("Frame1"), 1};
+    // Page c shows record c; the General frame (page -1) stays in view below the pages.
+    s.stepper = PageStepper{kPages,
+                            0,
+                            1,
+                            QStringLiteral("Frame1"),
+                            QStringLiteral("Label18"),
+                            QStringLiteral("Command3"),
+                            QStringLiteral("<<-----"),
+                            QStringLiteral("Command4"),
+                            QStringLiteral("----->>")};
 
     for (int c = 0; c < kPages; ++c) {
         const qint64 base = kFirstRecord + kRecordSize * c;
-        for (const RecordField& f : kRecord)
-            s.fields.append({element(f.control, c), QLatin1String(f.label), {base + f.offset}, codecOf(f.kind),
-                             std::nullopt, c + 1});
+        const QString page = QStringLiteral("character-%1.").arg(c + 1);
+        for (const RecordField& f : kRecord) {
+            FieldRow row{element(f.control, c), QLatin1String(f.label), {base + f.offset}, codecOf(f.kind), std::nullopt, c};
+            row.id = page + fieldids::slug(row.label);
+            s.fields.append(row);
+        }
     }
     // Money is the game's three-byte count. The third time box shares the second's byte,
     // after it, so of the two the edit of the third is kept when both change.
     s.fields += QList<FieldRow>{
-        {QStringLiteral("Text13"), QStringLiteral("Money"), {0x2473}, codec::unsignedBytes(3), std::nullopt, 0},
-        {QStringLiteral("Text14"), QStringLiteral("Time"), {0xE2E}, codec::byte(), std::nullopt, 0},
-        {QStringLiteral("Text15"), QStringLiteral("Time (middle)"), {0xE2F}, codec::byte(), std::nullopt, 0},
-        {QStringLiteral("Text16"), QStringLiteral("Time (right)"), {0xE2F}, codec::byte(), std::nullopt, 0},
+        {QStringLiteral("Text13"), QStringLiteral("Money"), {0x2473}, codec::unsignedBytes(3), std::nullopt, -1},
+        {QStringLiteral("Text14"), QStringLiteral("Time"), {0xE2E}, codec::byte(), std::nullopt, -1},
+        {QStringLiteral("Text15"), QStringLiteral("Time (middle)"), {0xE2F}, codec::byte(), std::nullopt, -1},
+        {QStringLiteral("Text16"), QStringLiteral("Time (right)"), {0xE2F}, codec::byte(), std::nullopt, -1},
     };
 
     s.arming = {
@@ -234,7 +242,8 @@ EditorDescription finalFantasy3Description()
         return nullptr;
     };
     s.afterBuild = [](EditorWindow& w) {
-        w.page(0)->setObjectName(QStringLiteral("Frame3"));
+        if (QWidget* general = w.control(QStringLiteral("Text13")))
+            general->parentWidget()->setObjectName(QStringLiteral("Frame3"));
         for (int c = 0; c < kPages; ++c)
             if (auto* name = w.controlAs<QLineEdit>(element("Text1", c)))
                 setTypedMaxLength(*name, 6);

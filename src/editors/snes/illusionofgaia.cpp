@@ -65,10 +65,10 @@ EditorDescription illusionOfGaiaDescription()
         s.fields.append({slot(n), QStringLiteral("Item #%1").arg(n), {kFirstSlot + n - 1},
                          codec::nameTable(illusionItems()), std::nullopt, 0, QStringLiteral("Label%1").arg(n)});
 
+    // GradientForm: red at the top to yellow at the bottom.
+    s.background = [](QWidget& w) { GradientTwoColor(w, 1, 255, 255, 0, 255, 0, 0); };
     s.afterBuild = [](EditorWindow& w) {
         arrangeTwoColumns(w);
-        // GradientForm: red at the top to yellow at the bottom.
-        GradientTwoColor(w, 1, 255, 255, 0, 255, 0, 0);
         // Shown until a file is read.
         for (int n = 1; n <= kSlots; ++n)
             w.setFieldText(slot(n), QStringLiteral("Load File!"));

@@ -3,6 +3,7 @@
 #include "core/bytes.h"
 #include "toolkit/clickstep.h"
 #include "toolkit/editorwindow.h"
+#include "toolkit/platform.h"
 #include "toolkit/typedlength.h"
 
 #include <QLineEdit>
@@ -103,8 +104,13 @@ EditorDescription zelda3Description()
     s.savedCaption = QStringLiteral("Zelda 3");
     s.saveControl = QStringLiteral("Command5");
     s.cancelControl = QStringLiteral("Command4");
-    s.saveErrorText = QStringLiteral("Error Saving =(");
-    s.saveErrorIcon = MessageIcon::Critical;
+    // A refused box or a failed write: "Error Saving =(" above what went wrong.
+    s.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
+        const bool saving = kind != Failure::Read;
+        platform().messageBox(&w, saving ? QStringLiteral("Error Saving =(\n\n") + message : message,
+                              QStringLiteral("Zelda 3"), saving ? MessageIcon::Critical : MessageIcon::Exclamation,
+                              MessageButtons::Ok);
+    };
     // The boxes take any text; one that holds no number stops the save before a byte is written.
     s.keyFilter = false;
     s.aboutMenuCaption = QStringLiteral("&About");

@@ -216,6 +216,29 @@ private slots:
         QCOMPARE(recorder->log.mid(0, want.size()), want);
     }
 
+    // A Tab or line break in a pasted name would reach the game as that key: refused.
+    void controlCharactersInTheNameAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("tab") << QStringLiteral("San\tdro") << QStringLiteral("U+0009");
+        QTest::newRow("line break") << QStringLiteral("Sandro\n") << QStringLiteral("U+000A");
+        QTest::newRow("carriage return") << QStringLiteral("\rSandro") << QStringLiteral("U+000D");
+        QTest::newRow("escape") << QStringLiteral("San\x1b") << QStringLiteral("U+001B");
+    }
+    void controlCharactersInTheNameAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QWidget* w = windows::open(QStringLiteral("HOMMIIcastle"));
+        child<QLineEdit>(w, "Text1")->setText(name);
+        clickButton(w, QStringLiteral("Command1"));
+        QCOMPARE(recorder->log, QStringList());
+        QCOMPARE(platform->messages.size(), 1);
+        QVERIFY2(platform->messages[0].text.contains(code), qPrintable(platform->messages[0].text));
+        QVERIFY2(platform->messages[0].text.contains(QStringLiteral("Nothing was sent")), qPrintable(platform->messages[0].text));
+    }
+
     void missingHexEditorIsReportedAndNothingSent()
     {
         recorder->activationError = QStringLiteral("No window titled \"Hex Workshop - \" is open.");

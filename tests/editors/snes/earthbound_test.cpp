@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!w->save());
         QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("Sprite")));
         QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
-        QCOMPARE(w->currentPage(), 3);
+        QCOMPARE(w->pageInView(), 3);
     }
 
     void moneyFillUntilClickedBack()

@@ -2,7 +2,7 @@
 // Float bytes kept, the sixteen stepped pages, the two time boxes on one byte, the Edit
 // menu's fills, and names shown and set as text on the command line.
 #include "editors/snes/finalfantasy3.h"
-#include "support/commandlinerun.h"
+#include "support/clirun.h"
 #include "support/editorfixture.h"
 #include "support/fixtures.h"
 #include "core/bytes.h"
@@ -222,7 +222,6 @@ private slots:
     {
         QByteArray b = savestate();
         auto w = open(b);
-        w->showPage(3);
         QWidget* box = w->control(el("Text12", 2));
         QVERIFY(qobject_cast<QLineEdit*>(box) && qobject_cast<QLineEdit*>(box)->isReadOnly());
         QTest::mouseClick(box, Qt::LeftButton);
@@ -239,7 +238,7 @@ private slots:
         auto w = open();
         auto* number = w->controlAs<QLabel>(QStringLiteral("Label18"));
         QCOMPARE(number->text(), QStringLiteral("1"));
-        QCOMPARE(w->currentPage(), 1);
+        QCOMPARE(w->pageInView(), 0);
         auto* back = w->controlAs<QPushButton>(QStringLiteral("Command3"));
         auto* forward = w->controlAs<QPushButton>(QStringLiteral("Command4"));
         QCOMPARE(back->text(), QStringLiteral("<<-----"));
@@ -249,14 +248,14 @@ private slots:
         for (int i = 0; i < 20; ++i)
             forward->click();
         QCOMPARE(number->text(), QStringLiteral("16"));
-        QCOMPARE(w->currentPage(), 16);
+        QCOMPARE(w->pageInView(), 15);
         back->click();
         QCOMPARE(number->text(), QStringLiteral("15"));
         w->show();
         QVERIFY(w->control(el("Text1", 14))->isVisible());
         QVERIFY(!w->control(el("Text1", 15))->isVisible());
         QVERIFY(w->control(QStringLiteral("Text13"))->isVisible()); // the General frame stays in view
-        QVERIFY(w->page(15)->isAncestorOf(w->control(el("Combo5", 14))));
+        QVERIFY(w->page(14)->isAncestorOf(w->control(el("Combo5", 14))));
     }
 
     // A refused box brings its page into view.
@@ -266,7 +265,7 @@ private slots:
         w->setFieldText(el("Text2", 11), QStringLiteral("300"));
         QVERIFY(!w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
-        QCOMPARE(w->currentPage(), 12);
+        QCOMPARE(w->pageInView(), 11);
         QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("Level")));
     }
 
@@ -357,10 +356,10 @@ private slots:
     void commandLineShowsAndSetsNamesAsText()
     {
         f_.file = f_.write(QStringLiteral("ff3.zst"), savestate());
-        CommandLineResult r = runCommandLine({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
+        fixtures::CliResult r = fixtures::runCli({QStringLiteral("show"), QStringLiteral("final-fantasy-3"), f_.file});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral("Terra")), qPrintable(r.out.left(400)));
-        r = runCommandLine({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
+        r = fixtures::runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-2.name=Locke"),
                  QStringLiteral("character-1.float=No"), QStringLiteral("--arm"), QStringLiteral("all-espers")});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
         QByteArray expected = savestate();
@@ -368,7 +367,7 @@ private slots:
         bytes::writeByte(expected, record(0) + 21, 0);
         bytes::fill(expected, 0x267C, 0x267F, 0xFF);
         QCOMPARE(fixtures::readFile(f_.file), expected);
-        r = runCommandLine({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
+        r = fixtures::runCli({QStringLiteral("set"), QStringLiteral("final-fantasy-3"), f_.file, QStringLiteral("character-3.name=Celestine")});
         QCOMPARE(r.status, cli::kRefused);
         QVERIFY2(r.err.contains(QStringLiteral("Name")), qPrintable(r.err));
         QCOMPARE(fixtures::readFile(f_.file), expected);

@@ -1,4 +1,4 @@
-// Runs the command line in-process, as "quillbyte ARGS...", and keeps what it printed.
+// Runs a command line in-process, as "quillbyte ARGS..." would, and keeps what it printed.
 #pragma once
 
 #include "cli/commandline.h"
@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <QTextStream>
 
-struct CommandLineResult {
+namespace fixtures {
+
+struct CliResult {
     int status;
     QString out;
     QString err;
 };
 
-inline CommandLineResult runCommandLine(QStringList args)
+inline CliResult runCli(QStringList args)
 {
     args.prepend(QStringLiteral("quillbyte"));
     QString out, err;
@@ -23,3 +25,5 @@ inline CommandLineResult runCommandLine(QStringList args)
     e.flush();
     return {status, out, err};
 }
+
+} // namespace fixtures
