@@ -126,12 +126,14 @@ private slots:
         bytes::writeLong(expected, 0xA448, 9999999);
         for (int save = 0; save < 2; ++save) {
             fixtures::writeFile(f_.dir(), QStringLiteral("eb.zst"), fixtures::patterned(kSize));
+            f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // the file changed on disk: save anyway
             QVERIFY(w->save());
             QCOMPARE(fixtures::readFile(f_.file), expected);
         }
         money->click();
         QCOMPARE(money->text(), QStringLiteral("Max out Money!"));
         fixtures::writeFile(f_.dir(), QStringLiteral("eb.zst"), fixtures::patterned(kSize));
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // the file changed on disk: save anyway
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
     }

@@ -336,6 +336,7 @@ private slots:
         QCOMPARE(fixtures::readFile(f_.file), expected);
         items->trigger();
         fixtures::writeFile(f_.dir(), QStringLiteral("ff3.zst"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // the file changed on disk: save anyway
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
     }

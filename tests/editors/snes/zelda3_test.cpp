@@ -236,6 +236,7 @@ private slots:
 
         // Still armed on the next save, until clicked back.
         fixtures::writeFile(f_.dir(), QStringLiteral("zelda.zst"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // the file changed on disk: save anyway
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), expected);
         for (const char* name : {"Command2", "Command3"}) {
@@ -244,6 +245,7 @@ private slots:
                 b->click();
         }
         fixtures::writeFile(f_.dir(), QStringLiteral("zelda.zst"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // the file changed on disk: save anyway
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
     }
