@@ -129,6 +129,18 @@ void EditorWindow::buildMenus()
                     [this, child] { openChild(child); });
         }
     }
+    if (desc_.armingMenu) {
+        QMenu* menu = addMenu(desc_.armingMenu->name, desc_.armingMenu->caption);
+        for (const QString& entry : desc_.armingMenu->entries) {
+            const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(),
+                                          [&](const ArmingRow& a) { return a.control == entry; });
+            if (row == desc_.arming.end()) {
+                menu->addSeparator();
+                continue;
+            }
+            addAction(menu, row->control, row->caption)->setCheckable(true);
+        }
+    }
     if (!desc_.partSwitches.isEmpty()) {
         QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
         for (const PartSwitchRow& part : desc_.partSwitches)
@@ -146,6 +158,8 @@ void EditorWindow::buildMenus()
 
 QGridLayout* EditorWindow::pageLayout(int page)
 {
+    if (page < 0 && belowPages_)
+        return qobject_cast<QGridLayout*>(belowPages_->layout());
     return qobject_cast<QGridLayout*>(pages_.value(qBound(0, page, int(pages_.size()) - 1))->layout());
 }
 
@@ -160,7 +174,11 @@ void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
 
 QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
 {
-    QWidget* w = nullptr;
+    QWidget* w = desc_.makeControl ? desc_.makeControl(field) : nullptr;
+    if (w) {
+        w->setObjectName(field.control);
+        return w;
+    }
     switch (field.codec.control) {
     case ControlKind::Number: {
         auto* edit = new NumericLineEdit;
@@ -223,6 +241,16 @@ void EditorWindow::buildBody()
     }
     if (stepped_)
         buildStepper(outer);
+    // Rows on page -1 stand below the pages, in view whichever page is.
+    const auto belowPages = [](const auto& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.page < 0; });
+    };
+    if (belowPages(desc_.fields) || belowPages(desc_.arming) || belowPages(desc_.statics)) {
+        belowPages_ = new QWidget;
+        belowPages_->setObjectName(QStringLiteral("Frame"));
+        new QGridLayout(belowPages_);
+        outer->addWidget(belowPages_);
+    }
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -285,6 +313,8 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
+            continue;
         if (a.checkBox) {
             auto* box = new QCheckBox(a.caption);
             box->setObjectName(a.control);
@@ -393,6 +423,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (QAction* entry = actions_.value(control); entry && entry->isCheckable())
+        return entry->isChecked();
     if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
         return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
@@ -419,6 +451,8 @@ QString EditorWindow::fieldText(const QString& name) const
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText() : combo->currentText();
     if (auto* check = qobject_cast<QCheckBox*>(w))
@@ -431,6 +465,8 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
             combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -802,8 +838,12 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     if (desc_.askToSaveOnClose && differsFromFile()) {
         const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
                                                            QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
-        if (answer == MessageAnswer::Yes)
-            save();
+        // A save that fails keeps the window open with the edits; the box has said why.
+        if (answer == MessageAnswer::Yes && !save()) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
     }
     if (!desc_.settingsFile.isEmpty()) {
         const QString error = settings::writeLine(desc_.settingsFile, fileName_);

@@ -140,6 +140,7 @@ private:
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* stepped_ = nullptr;
+    QWidget* belowPages_ = nullptr;
     QLabel* pageNumber_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
     QList<QWidget*> pages_;
