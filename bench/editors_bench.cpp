@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen ./build/bench/editors_bench
 #include "editors/gameboy/pokemon.h"
 #include "editors/snes/chronotrigger.h"
+#include "editors/snes/ogrebattle.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
 #include "core/settings.h"
@@ -63,6 +64,16 @@ int main(int argc, char* argv[])
     f.close();
     measure("Chrono Trigger", chronoTriggerDescription, QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg"), file);
     measure("Pokemon", pokemonDescription, QStringLiteral("Tamsk-Pok\u00e9mon.cfg"), file);
+    // The largest window: 49 unit panels of nine fields each.
+    measure("Ogre Battle", ogreBattleDescription, QStringLiteral("Tamsk-OgreBattleSaveGameEditor.cfg"), file);
+    // The frame alone: menus, buttons and the start-up load, no fields.
+    measure("Empty window", [] {
+        EditorDescription s;
+        s.windowName = QStringLiteral("Empty");
+        s.settingsFile = QStringLiteral("Tamsk-Empty.cfg");
+        s.savedCaption = QStringLiteral("Empty");
+        return s;
+    }, QStringLiteral("Tamsk-Empty.cfg"), file);
     setPlatform(nullptr);
     return 0;
 }

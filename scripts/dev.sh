@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream
+          clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()

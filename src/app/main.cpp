@@ -26,6 +26,8 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbyte"));
+    // Ties the windows to the installed desktop entry (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillbyte.Quillbyte"));
     registry::install();
     if (mode == cli::Mode::Open) {
         if (const int status = cli::open(QCoreApplication::arguments(), err); status != cli::kOk)

@@ -230,6 +230,22 @@ Codec checkByte(quint8 setValue, quint8 clearValue)
     return c;
 }
 
+Codec checkNonZero(quint8 setValue, std::optional<quint8> clearValue)
+{
+    Codec c = checkByte(setValue, clearValue.value_or(0));
+    c.show = [](const QByteArray& b) { return quint8(b[0]) != 0 ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (!clearValue) {
+        const auto store = c.store;
+        c.store = [store](const QString& t, QString* why) -> std::optional<QByteArray> {
+            std::optional<QByteArray> out = store(t, why);
+            if (out && t == u"0")
+                return QByteArray();
+            return out;
+        };
+    }
+    return c;
+}
+
 namespace {
 
 // The codes of a name: at each position the longest table text that matches, a space as

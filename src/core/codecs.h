@@ -77,6 +77,9 @@ Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
+// Checked for any byte but 0. Checking writes setValue; clearing writes clearValue, or
+// nothing at all where the game has no clear value.
+Codec checkNonZero(quint8 setValue, std::optional<quint8> clearValue);
 // A name of length bytes through a letter table, shown in a text box. Storing refuses a
 // name of more than length codes. An edited name keeps the stored byte wherever it still
 // shows unknownText for a byte the table lacks.

@@ -35,6 +35,9 @@ struct ArmingRow {
     int page = 0;
     QString focusAfterToggle; // control that takes the focus after a click, if any
     QString id;               // command-line name; derived from the caption when empty
+    // Armed by a check box captioned caption instead of a button; every read of the file
+    // clears it.
+    bool checkBox = false;
 };
 
 struct FieldTable {
@@ -46,4 +49,6 @@ struct FieldTable {
     std::function<void(EditSession&)> beforeFileAccess;
     // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
     std::function<void(const EditSession&, QByteArray& image)> afterFields;
+    // The bytes afterFields may change (e.g. where the checksum is kept).
+    QList<qint64> afterFieldsOffsets;
 };

@@ -42,6 +42,8 @@ qint64 EditSession::bytesNeeded() const
     for (const FieldRow& f : table_.fields)
         for (qint64 offset : state_.value(f.control).offsets)
             end = qMax(end, offset + f.codec.width);
+    for (qint64 offset : table_.afterFieldsOffsets)
+        end = qMax(end, offset + 1);
     return end;
 }
 
@@ -70,6 +72,7 @@ EditSession::LoadResult EditSession::load()
         return result;
     }
     result.fileSize = file.bytes.size();
+    result.shortFile = result.fileSize < bytesNeeded();
     for (const FieldRow& f : table_.fields) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
@@ -248,6 +251,48 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
     }
     result.fieldsWritten = int(writes.size());
     result.fillsApplied = int(fills.size());
+    return result;
+}
+
+EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)>& patch, const QStringList& reread,
+                                          bool backup)
+{
+    SaveResult result;
+    if (fileName_.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = QStringLiteral("No file is open.");
+        return result;
+    }
+    runFileAccessStep();
+    QByteArray written;
+    const QString error = savefile::rewrite(
+        fileName_,
+        [&](QByteArray& image) {
+            if (patch)
+                patch(image);
+            if (table_.afterFields)
+                table_.afterFields(*this, image);
+            written = image;
+        },
+        backup);
+    if (!error.isEmpty()) {
+        result.status = SaveResult::Status::Failed;
+        result.message = error;
+        return result;
+    }
+    for (const QString& control : reread) {
+        const FieldRow* f = field(control);
+        if (!f)
+            continue;
+        State& st = state_[control];
+        const qint64 first = st.offsets.value(0, -1);
+        if (first < 0 || first + f->codec.width > written.size())
+            continue;
+        st.loadedBytes = written.mid(first, f->codec.width);
+        st.loadedText = f->codec.show(st.loadedBytes);
+        st.text = st.loadedText;
+    }
+    result.fillsApplied = 1;
     return result;
 }
 

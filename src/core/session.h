@@ -36,7 +36,7 @@ public:
     // Where a field is kept; a game's file-access step may choose other places.
     QList<qint64> offsets(const QString& control) const;
     void setOffsets(const QString& control, const QList<qint64>& offsets);
-    // One past the highest byte any field covers.
+    // One past the highest byte any field (or the after-fields step) covers.
     qint64 bytesNeeded() const;
 
     // ------------------------------------------------------------------ reading
@@ -89,6 +89,12 @@ public:
     // previous bytes as "<name>.bak".
     enum class IfFileChanged { Ask, Apply };
     SaveResult save(bool backup, IfFileChanged ifChanged = IfFileChanged::Ask);
+
+    // Rewrites the file at once with patch applied to its current bytes (a command that
+    // is not a field: no edited field and no armed fill is written), then the after-fields
+    // step. The fields named in reread are read again from the result; every other field
+    // keeps its pending edit.
+    SaveResult apply(const std::function<void(QByteArray& image)>& patch, const QStringList& reread, bool backup);
 
     // Whether any field's text differs from what the file holds now.
     bool differsFromFile();

@@ -22,7 +22,11 @@ QString folder()
 {
     if (!g_testFolder.isEmpty())
         return g_testFolder;
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    return folderFor(QCoreApplication::applicationDirPath());
+}
+
+QString folderFor(const QString& programFolder)
+{
     // An installed program (bin/ beside share/ with the program's metainfo) keeps its
     // settings per user even where bin/ is writable (root, or a prefix in the home folder).
     const bool installed = QFileInfo(programFolder).fileName() == QLatin1String("bin")

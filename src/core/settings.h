@@ -9,6 +9,8 @@
 namespace settings {
 
 QString folder();
+// The folder for a program kept in programFolder (folder() without a test folder).
+QString folderFor(const QString& programFolder);
 QString pathOf(const QString& fileName);
 
 // The first line of the settings file, or nothing when it cannot be read.

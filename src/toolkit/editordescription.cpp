@@ -7,6 +7,9 @@
 FieldTable fieldTableOf(const EditorDescription& description)
 {
     FieldTable table = description;
+    // A command button's change is an arming command on the command line.
+    for (const CommandRow& c : description.commands)
+        table.arming.append({c.control, c.caption, c.patch, c.page, QString(), c.id});
     fieldids::assign(table, description.tabs);
     return table;
 }
@@ -18,6 +21,7 @@ FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
         return joined;
     joined.beforeFileAccess = windows.first().beforeFileAccess;
     joined.afterFields = windows.first().afterFields;
+    joined.afterFieldsOffsets = windows.first().afterFieldsOffsets;
     QSet<QString> fieldIds;
     QSet<QString> commandIds;
     const auto uniqueId = [](const QString& id, const QString& window, QSet<QString>& taken) {
@@ -41,4 +45,18 @@ FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
         }
     }
     return joined;
+}
+
+void nameUnder(EditorDescription& window, const QString& name)
+{
+    const QString prefix = fieldids::slug(name) + u'.';
+    for (FieldRow& f : window.fields) {
+        QString label = f.label;
+        if (label.startsWith(name + u' '))
+            label = label.mid(name.size() + 1);
+        const QString own = !f.id.isEmpty() ? f.id : fieldids::slug(label.isEmpty() ? f.control : label);
+        f.id = prefix + own;
+    }
+    for (CommandRow& c : window.commands)
+        c.id = prefix + (c.id.isEmpty() ? fieldids::slug(c.caption) : c.id);
 }

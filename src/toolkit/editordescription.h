@@ -29,7 +29,7 @@ enum class StartupErrors { Stop, Continue };
 
 // Controls that take no part in loading or saving.
 struct StaticRow {
-    enum class Kind { Label, TextBox, Button };
+    enum class Kind { Label, TextBox, Button, GrayedCheckBox };
     Kind kind = Kind::Label;
     QString control;
     QString text;
@@ -51,6 +51,22 @@ struct ChildWindowRow {
     // share it); empty: directly in the Characters menu.
     QString submenu;
     QString submenuCaption;
+    bool inFileMenu = false; // an item of the File menu (a part window) instead of the Characters menu
+};
+
+// A command button that writes to the file at once, apart from the fields (a cheat): it
+// patches the file's current bytes, then shows the new values of the fields it names.
+struct CommandRow {
+    QString control;
+    QString caption;
+    std::function<void(QByteArray& image)> patch;
+    QStringList shows;     // fields read again afterwards
+    QString doneText;      // message after success, e.g. "Cheated!"
+    QString doneCaption;   // empty: the program's title
+    MessageIcon doneIcon = MessageIcon::None;
+    bool backUp = false;   // copies the file to ".bak" first while Back Up is checked
+    int page = 0;
+    QString id;            // command-line name; derived from the caption when empty
 };
 
 // A menu item that leaves a part window for another part window on the same file.
@@ -60,6 +76,23 @@ struct PartSwitchRow {
     QString window; // designer name of the window it opens
 };
 
+// Pages stepped one at a time with Back and Forward buttons instead of tabs: one page in
+// view, a label showing its number. A field's page index names its page.
+struct PageStepper {
+    int pages = 0;           // pages built
+    int pagesInView = 0;     // only the first ones can be stepped to; 0: all of them
+    int firstNumber = 1;     // the number shown for the first page
+    QString pageName = QStringLiteral("Picture1"); // page i is "<pageName>(i)"
+    QString numberLabel = QStringLiteral("Label1");
+    QString backControl;
+    QString backCaption;
+    QString forwardControl;
+    QString forwardCaption;
+};
+
+// What went wrong, for an editor that reports failures in a box of its own.
+enum class Failure { Read, Refused, Write };
+
 struct EditorDescription : FieldTable {
     QString windowName;
     QString caption;
@@ -68,7 +101,9 @@ struct EditorDescription : FieldTable {
     QString settingsFile; // empty: no settings file (second-level windows)
     FileFilter filter;
     bool hasLimit = true;
-    bool keyFilter = true; // number boxes take only digits and backspace (NumbersOnly)
+    // Numeric boxes take only digits and backspace; off, they take any key and a save
+    // refuses what cannot be stored.
+    bool keyFilter = true;
 
     // "Saved!" confirmation; an empty savedCaption shows none.
     QString savedText = QStringLiteral("Saved!");
@@ -77,6 +112,8 @@ struct EditorDescription : FieldTable {
 
     // Menu layout About box; button layout about window text. Empty: no Help menu.
     QString aboutMenuCaption = QStringLiteral("A&bout");
+    QString aboutMenuName; // empty: MenuHelpAbout (menu layout), menufileAbout (button layout)
+    bool hasAbout = false; // the about item even where aboutText is empty (an empty note)
     QString aboutCaption;
     QString aboutText;
     MessageIcon aboutIcon = MessageIcon::Information;
@@ -98,10 +135,18 @@ struct EditorDescription : FieldTable {
     bool hasBackUp = false;
     QString backUpCaption = QStringLiteral("&Back Up");
     bool backUpCheckedAtStart = false;
+    // Whether Save copies the file to ".bak" first while Back Up (this window's, or its
+    // main window's) is checked; unset: when the window has the Back Up item.
+    std::optional<bool> backUpOnSave;
     bool hasFileNameBox = false; // hidden "OpenThisFile" copy of the file name
+    // The copy of the file name: a hidden box, or a visible one (with Load beside it).
+    // Second-level windows read and write the file this box names.
+    QString fileNameBox = QStringLiteral("OpenThisFile");
+    bool fileNameBoxVisible = false;
     QString charactersMenuName = QStringLiteral("menufilecharacters");
     QString charactersMenuCaption = QStringLiteral("&Characters");
     QList<ChildWindowRow> children;
+    QList<CommandRow> commands;
 
     // Part windows: a menu that switches to the other parts (this window closes, writing
     // its settings file, and the other one opens on the file afresh), and the window that
@@ -113,6 +158,7 @@ struct EditorDescription : FieldTable {
     QString returnTo;
 
     QStringList tabs; // empty: one page
+    std::optional<PageStepper> stepper; // instead of tabs
     QList<StaticRow> statics;
 
     // Game quirks about the window, plugged in by the game's own file (those about the
@@ -122,6 +168,13 @@ struct EditorDescription : FieldTable {
     // Runs each time the window reads or writes the file, after the field table's
     // beforeFileAccess (e.g. a caption that names the file's kind).
     std::function<void(EditorWindow&)> onFileAccess;
+    // Shows a failed read or save, or a field a save refused (control), instead of the
+    // frame's box.
+    std::function<void(EditorWindow&, Failure, const QString& control, const QString& message)> failureBox;
+    // Paints the window's background once it is built (GradientTwoColor, GradientScheme).
+    std::function<void(QWidget&)> background;
+    // The same for the about window of the button layout.
+    std::function<void(QWidget&)> aboutBackground;
 };
 
 // The field table of a description, with every field and command named for the command
@@ -134,3 +187,8 @@ FieldTable fieldTableOf(const EditorDescription& description);
 // id that an earlier window already uses is prefixed with its window's name too. The
 // file-access hooks are the first window's.
 FieldTable joinedFieldTable(const QList<EditorDescription>& windows);
+
+// Gives a character window's fields and commands their command-line names under name:
+// "Mario HP" in the window named "Mario" becomes "mario.hp", a command "mario.max-hp-fp",
+// a field with its own id "class" "mario.class".
+void nameUnder(EditorDescription& window, const QString& name);

@@ -3,8 +3,6 @@
 #include "core/filekinds.h"
 #include "core/savefile.h"
 #include "core/settings.h"
-
-#include <QFileInfo>
 #include "toolkit/numericlineedit.h"
 #include "toolkit/savequestion.h"
 #include "toolkit/windowcomforts.h"
@@ -20,13 +18,13 @@
 #include <QStatusBar>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,6 +54,10 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     if (desc_.afterBuild)
         desc_.afterBuild(*this);
     addComforts();
+    if (desc_.background) {
+        adjustSize();
+        desc_.background(*this);
+    }
     startupLoad();
     updateStatus();
 }
@@ -81,6 +83,10 @@ void EditorWindow::buildMenus()
     if (desc_.layout == Layout::Character)
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
+    for (const ChildWindowRow& child : desc_.children) {
+        if (child.inFileMenu)
+            connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
+    }
     if (desc_.layout == Layout::Menu) {
         connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
                 &EditorWindow::pickFile);
@@ -102,10 +108,12 @@ void EditorWindow::buildMenus()
     const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
     connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (!desc_.children.isEmpty()) {
+    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
         QHash<QString, QMenu*> submenus;
         for (const ChildWindowRow& child : desc_.children) {
+            if (child.inFileMenu)
+                continue;
             QMenu* menu = characters;
             if (!child.submenu.isEmpty()) {
                 menu = submenus.value(child.submenu);
@@ -127,9 +135,11 @@ void EditorWindow::buildMenus()
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
-    if (!desc_.aboutText.isEmpty()) {
+    if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        const QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
+        if (!desc_.aboutMenuName.isEmpty())
+            aboutName = desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -157,7 +167,7 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
-        if (desc_.hasLimit)
+        if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
@@ -186,8 +196,11 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
-    const int pageCount = qMax(1, int(desc_.tabs.size()));
-    if (!desc_.tabs.isEmpty()) {
+    const int pageCount = qMax(1, desc_.stepper ? desc_.stepper->pages : int(desc_.tabs.size()));
+    if (desc_.stepper) {
+        stepped_ = new QStackedWidget;
+        outer->addWidget(stepped_);
+    } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
@@ -195,15 +208,21 @@ void EditorWindow::buildBody()
     }
     for (int i = 0; i < pageCount; ++i) {
         auto* page = new QWidget;
-        page->setObjectName(tabs_ ? elementName(QStringLiteral("Picture1"), i) : QStringLiteral("Frame"));
+        page->setObjectName(tabs_      ? elementName(QStringLiteral("Picture1"), i)
+                            : stepped_ ? elementName(desc_.stepper->pageName, i)
+                                       : QStringLiteral("Frame"));
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
             tabs_->addTab(page, desc_.tabs[i]);
+        else if (stepped_)
+            stepped_->addWidget(page);
         else
             outer->addWidget(page);
     }
+    if (stepped_)
+        buildStepper(outer);
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -236,6 +255,11 @@ void EditorWindow::buildBody()
             f.setBold(true);
             label->setFont(f);
             w = label;
+        } else if (s.kind == StaticRow::Kind::GrayedCheckBox) {
+            auto* box = new QCheckBox(s.text);
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+            w = box;
         } else if (s.kind == StaticRow::Kind::TextBox) {
             auto* box = new QLineEdit(s.text);
             box->setReadOnly(true);
@@ -261,11 +285,25 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (a.checkBox) {
+            auto* box = new QCheckBox(a.caption);
+            box->setObjectName(a.control);
+            controls_.insert(a.control, box);
+            rows.append({a.page, a.control, nullptr, box});
+            continue;
+        }
         auto* button = new QPushButton(a.caption);
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
         rows.append({a.page, a.control, nullptr, button});
+    }
+    for (const CommandRow& c : desc_.commands) {
+        auto* button = new QPushButton(c.caption);
+        button->setObjectName(c.control);
+        controls_.insert(c.control, button);
+        connect(button, &QPushButton::clicked, this, [this, control = c.control] { runCommand(control); });
+        rows.append({c.page, c.control, nullptr, button});
     }
     for (const Row& row : placed) {
         const QString after = placedAfter.value(row.control);
@@ -279,6 +317,7 @@ void EditorWindow::buildBody()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
+    buttonRow_ = buttons;
     const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
@@ -293,6 +332,21 @@ void EditorWindow::buildBody()
         }
     } else if (desc_.layout == Layout::Character) {
         addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
+    } else if (desc_.fileNameBoxVisible) {
+        // The file name at the top, Load beside it.
+        auto* top = new QHBoxLayout;
+        auto* box = new QLineEdit;
+        box->setObjectName(desc_.fileNameBox);
+        controls_.insert(desc_.fileNameBox, box);
+        top->addWidget(box, 1);
+        auto* load = new QPushButton(QStringLiteral("Load"));
+        load->setObjectName(desc_.loadControl);
+        controls_.insert(desc_.loadControl, load);
+        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
+        top->addWidget(load);
+        outer->insertLayout(0, top);
+        if (desc_.hasSaveButton)
+            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
     } else {
         addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
         if (desc_.hasSaveButton)
@@ -300,10 +354,10 @@ void EditorWindow::buildBody()
         if (desc_.hasFileNameBox) {
             // Kept as in the design: a copy of the file name, never shown.
             auto* box = new QLineEdit(central);
-            box->setObjectName(QStringLiteral("OpenThisFile"));
+            box->setObjectName(desc_.fileNameBox);
             box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
             box->hide();
-            controls_.insert(QStringLiteral("OpenThisFile"), box);
+            controls_.insert(desc_.fileNameBox, box);
         }
     }
     outer->addLayout(buttons);
@@ -314,8 +368,12 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
+    if (desc_.settingsFile.isEmpty() && main_) {
+        // A second-level window works on the file its main window's file-name box names.
+        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
+            return box->text().trimmed();
         return main_->fileName();
+    }
     return fileName_;
 }
 
@@ -335,6 +393,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
+        return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
     return b && b->text() == kArmed;
 }
@@ -436,7 +496,7 @@ void EditorWindow::runFileAccessHooks()
 void EditorWindow::setFileName(const QString& name)
 {
     fileName_ = name;
-    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(QStringLiteral("OpenThisFile"))))
+    if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
@@ -506,10 +566,13 @@ bool EditorWindow::readFields(bool report)
     showSessionTexts();
     if (statusNotice_)
         statusNotice_->setText(noticeAfterRead(file.ok(), !report));
+    for (const ArmingRow& a : desc_.arming)
+        if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
+            box->setChecked(false);
 
     if (!file.ok()) {
         if (report)
-            platform().messageBox(this, file.error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+            reportFailure(Failure::Read, {}, file.error, MessageIcon::Exclamation);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldRow& f : desc_.fields) {
@@ -537,23 +600,25 @@ bool EditorWindow::save()
         return false;
     }
     syncSession();
-    const bool backup = desc_.hasBackUp && backUpOn();
+    const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
     const EditSession::SaveResult result = saveAskingIfChanged(session_, backup, this, messageCaption());
     runFileAccessHooks();
     if (result.status == EditSession::SaveResult::Status::Changed)
         return false; // the user chose to write nothing
     if (result.status == EditSession::SaveResult::Status::Refused) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
+        reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
             const FieldRow* f = session_.field(result.control);
             if (tabs_ && f)
                 tabs_->setCurrentIndex(qBound(0, f->page, tabs_->count() - 1));
+            if (stepped_ && f)
+                stepPage(f->page - pageInView());
             w->setFocus();
         }
         return false;
     }
     if (!result.ok()) {
-        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        reportFailure(Failure::Write, {}, result.message, MessageIcon::Critical);
         return false;
     }
     // What was written is now what the file holds.
@@ -600,6 +665,10 @@ void EditorWindow::showAbout()
         return;
     }
     QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
+    if (desc_.aboutBackground) {
+        about->adjustSize();
+        desc_.aboutBackground(*about);
+    }
     hide();
     about->show();
 }
@@ -638,6 +707,32 @@ void EditorWindow::openChild(const ChildWindowRow& child)
         return;
     hide();
     window->show();
+}
+
+bool EditorWindow::runCommand(const QString& control)
+{
+    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+                                [&](const CommandRow& row) { return row.control == control; });
+    if (c == desc_.commands.end())
+        return false;
+    if (CheckCommonDialog() == u"None")
+        return false;
+    syncSession();
+    const EditSession::SaveResult result = session_.apply(c->patch, c->shows, c->backUp && backUpOn());
+    runFileAccessHooks();
+    if (!result.ok()) {
+        platform().messageBox(this, result.message, messageCaption(), MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
+    for (const QString& shown : c->shows) {
+        setFieldText(shown, session_.text(shown));
+        shownAtRead_.insert(shown, fieldText(shown));
+        refreshMark(shown);
+    }
+    if (!c->doneText.isEmpty())
+        platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
+                              MessageButtons::Ok);
+    return true;
 }
 
 EditorWindow* EditorWindow::findOpen(const QString& name)
@@ -729,6 +824,86 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
+{
+    if (desc_.failureBox)
+        desc_.failureBox(*this, kind, control, message);
+    else
+        platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
+}
+
+// ---------------------------------------------------------------- stepped pages
+
+void EditorWindow::buildStepper(QVBoxLayout* outer)
+{
+    const PageStepper& st = *desc_.stepper;
+    auto* row = new QHBoxLayout;
+    const auto button = [&](const QString& name, const QString& caption, int delta) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        controls_.insert(name, b);
+        connect(b, &QPushButton::clicked, this, [this, delta] { stepPage(delta); });
+        return b;
+    };
+    pageNumber_ = new QLabel(QString::number(st.firstNumber));
+    pageNumber_->setObjectName(st.numberLabel);
+    pageNumber_->setAlignment(Qt::AlignCenter);
+    controls_.insert(st.numberLabel, pageNumber_);
+    row->addWidget(button(st.backControl, st.backCaption, -1));
+    row->addWidget(pageNumber_, 1);
+    row->addWidget(button(st.forwardControl, st.forwardCaption, 1));
+    outer->addLayout(row);
+}
+
+int EditorWindow::pageInView() const
+{
+    return stepped_ ? stepped_->currentIndex() : tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void EditorWindow::stepPage(int delta)
+{
+    if (!stepped_)
+        return;
+    const int inView = desc_.stepper->pagesInView > 0 ? desc_.stepper->pagesInView : stepped_->count();
+    const int next = stepped_->currentIndex() + delta;
+    if (next < 0 || next >= qMin(inView, stepped_->count()))
+        return;
+    stepped_->setCurrentIndex(next);
+    pageNumber_->setText(QString::number(desc_.stepper->firstNumber + next));
+}
+
+QAction* EditorWindow::addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                                   const QString& caption)
+{
+    QAction* menuAction = actions_.value(menuName);
+    QMenu* menu = menuAction ? menuAction->menu() : nullptr;
+    if (!menu) {
+        menu = new QMenu(menuCaption, this);
+        menu->setObjectName(menuName);
+        menu->menuAction()->setObjectName(menuName);
+        if (QAction* help = actions_.value(QStringLiteral("MenuHelp")))
+            menuBar()->insertMenu(help, menu);
+        else
+            menuBar()->addMenu(menu);
+        actions_.insert(menuName, menu->menuAction());
+    }
+    if (itemName.isEmpty())
+        return menu->addSeparator();
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(itemName);
+    actions_.insert(itemName, a);
+    return a;
+}
+
+QPushButton* EditorWindow::addCommandButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    controls_.insert(name, b);
+    buttonRow_->addWidget(b);
+    return b;
+}
+
 // ---------------------------------------------------------------- about window
 
 namespace {
@@ -760,8 +935,10 @@ QWidget* createAboutWindow(const QString& name, const QString& note, EditorWindo
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(w);
     auto* title = new QLabel(QStringLiteral("*Note*"));
+    title->setObjectName(QStringLiteral("Label1"));
     title->setAlignment(Qt::AlignHCenter);
     auto* text = new QLabel(QString(note).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    text->setObjectName(QStringLiteral("Label2"));
     text->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(text);
@@ -778,6 +955,9 @@ void EditorWindow::addComforts()
     statusFile_ = new QLabel;
     statusFile_->setObjectName(QStringLiteral("StatusFile"));
     statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
+    // widening the window.
+    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusNotice_ = new QLabel;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
@@ -827,7 +1007,7 @@ void EditorWindow::addComforts()
                 button->click();
         });
     };
-    if (desc_.layout == Layout::Menu && !desc_.saveInFileMenu) {
+    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
         clickOn(QKeySequence::Save, desc_.saveControl);
     } else if (desc_.layout == Layout::Button) {
         clickOn(QKeySequence::Open, desc_.loadControl);
@@ -890,8 +1070,10 @@ void EditorWindow::updateStatus()
     if (!statusFile_)
         return;
     const QString name = fileName();
+    statusFile_->setToolTip(QString());
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
+        statusFile_->setToolTip(statusFile_->text());
         return;
     }
     if (actions_.contains(QStringLiteral("MenuFileLoad")))

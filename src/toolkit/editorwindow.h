@@ -13,9 +13,13 @@
 #include <QPointer>
 
 class QAction;
-class QLabel;
 class QTabWidget;
 class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -63,6 +67,9 @@ public:
     // "None" when no file is open (after telling the user), empty otherwise.
     QString CheckCommonDialog();
     void openChild(const ChildWindowRow& child);
+    // A command button: patch the file at once (after the Back Up copy where it asks for
+    // one), show the fields it changed, confirm.
+    bool runCommand(const QString& control);
     // Leaves this window for another window on the same file: this one closes as usual
     // (its settings file is written) but returns nowhere, then the other one is shown.
     void switchTo(const QString& window);
@@ -81,6 +88,17 @@ public:
     QString statusFileText() const;
     QString statusNotice() const;
     bool showsModified() const;
+
+    // Pages stepped with Back and Forward (the description's stepper): the index of the
+    // page in view, and a step by delta pages that does nothing past either end.
+    int pageInView() const;
+    void stepPage(int delta);
+
+    // For a game's own commands: a menu item (its menu is created before Help when
+    // missing) and a command button beside Save and Cancel, both named by designer name.
+    QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                         const QString& caption);
+    QPushButton* addCommandButton(const QString& name, const QString& caption);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +128,8 @@ private:
     void updateStatus();
     // The notice for the file just read, if any.
     QString noticeAfterRead(bool readOk, bool startup) const;
+    void reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon);
+    void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
     QPointer<EditorWindow> main_;
@@ -119,6 +139,9 @@ private:
     EditSession session_;
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
+    QStackedWidget* stepped_ = nullptr;
+    QLabel* pageNumber_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;

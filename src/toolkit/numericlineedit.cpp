@@ -2,6 +2,8 @@
 
 #include "toolkit/numericfield.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 NumericLineEdit::NumericLineEdit(QWidget* parent)
@@ -10,8 +12,26 @@ NumericLineEdit::NumericLineEdit(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &NumericLineEdit::clampAfterEdit);
 }
 
+bool NumericLineEdit::exceedsTypingLength(const QString& inserted) const
+{
+    if (typingLength_ <= 0 || inserted.isEmpty())
+        return false;
+    return text().size() - selectedText().size() + inserted.size() > typingLength_;
+}
+
 void NumericLineEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (typingLength_ > 0) {
+        const QString typed = event->text();
+        const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
+        const QString inserted = event->matches(QKeySequence::Paste) && QGuiApplication::clipboard()
+            ? QGuiApplication::clipboard()->text()
+            : printable ? typed : QString();
+        if (exceedsTypingLength(inserted)) {
+            event->accept();
+            return;
+        }
+    }
     if (keyFilter_) {
         // Control combinations (Ctrl+C/V/X arrive as characters 3, 22, 24) produce a
         // character code and are swallowed like any other non-digit; on platforms that

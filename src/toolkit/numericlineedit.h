@@ -19,14 +19,19 @@ public:
     void setLimitSource(std::function<bool()> limitOn) { limitOn_ = std::move(limitOn); }
     // Fields that take any key (no filter).
     void setKeyFilter(bool on) { keyFilter_ = on; }
+    // At most this many characters can be typed (0: no limit); a longer text set by the
+    // program is shown in full.
+    void setTypingLength(int characters) { typingLength_ = characters; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void clampAfterEdit();
+    bool exceedsTypingLength(const QString& inserted) const;
 
     std::optional<qint32> maximum_;
     std::function<bool()> limitOn_;
     bool keyFilter_ = true;
+    int typingLength_ = 0;
 };

@@ -112,6 +112,10 @@ void lookReadOnly(QWidget* root)
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
+        // A note longer than its box reads from its start; the whole text is the tooltip.
+        edit->setCursorPosition(0);
+        if (edit->toolTip().isEmpty())
+            edit->setToolTip(edit->text());
     }
 }
 

@@ -41,6 +41,8 @@ qint64 bytesNeeded(const FieldTable& t)
     for (const FieldRow& f : t.fields)
         for (qint64 o : f.offsets)
             end = qMax(end, o + f.codec.width);
+    for (qint64 o : t.afterFieldsOffsets)
+        end = qMax(end, o + 1);
     return end;
 }
 
@@ -147,6 +149,8 @@ private slots:
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const QJsonObject before = shown(id, file);
+        // A checksum the save recomputes may change too.
+        const QList<qint64> computed = e->fields().afterFieldsOffsets;
         int checked = 0;
         for (const FieldRow& f : e->fields().fields) {
             const std::optional<QString> value = otherValue(f, before.value(f.id).toString());
@@ -162,7 +166,15 @@ private slots:
                     continue;
                 const bool inField = std::any_of(f.offsets.begin(), f.offsets.end(),
                                                  [&](qint64 o) { return i >= o && i < o + f.codec.width; });
-                QVERIFY2(inField, qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
+                QVERIFY2(inField || computed.contains(i), qPrintable(QStringLiteral("%1 changed 0x%2").arg(f.id, QString::number(i, 16))));
+            }
+            // A check box whose clear state writes nothing (a Mega Man X energy tank) keeps its byte.
+            QString why;
+            const std::optional<QByteArray> stored = f.codec.store(*value, &why);
+            if (stored && stored->isEmpty()) {
+                QCOMPARE(after, original);
+                ++checked;
+                continue;
             }
             QCOMPARE(shown(id, file).value(f.id).toString(), *value);
             ++checked;

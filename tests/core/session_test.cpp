@@ -252,6 +252,39 @@ private slots:
         QVERIFY(s.isChanged(QStringLiteral("Text2")));
     }
 
+    // A command writes its patch at once: no pending edit and no armed fill goes with it,
+    // the fields it names show what it wrote, and the other edits stay pending.
+    void aCommandPatchesTheFileAndKeepsPendingEdits()
+    {
+        EditSession s = opened();
+        s.setText(QStringLiteral("Text1"), QStringLiteral("5"));
+        s.setText(QStringLiteral("Text2"), QStringLiteral("7"));
+        s.setArmed(QStringLiteral("Command3"), true);
+        const EditSession::SaveResult r = s.apply([](QByteArray& image) { bytes::writeByte(image, 0x20, 99); },
+                                                  {QStringLiteral("Text2")}, true);
+        QVERIFY(r.ok());
+        QByteArray expected = sample();
+        bytes::writeByte(expected, 0x20, 99);
+        QCOMPARE(fixtures::readFile(file_), expected);
+        QCOMPARE(fixtures::readFile(file_ + QStringLiteral(".bak")), sample());
+        QCOMPARE(s.text(QStringLiteral("Text2")), QStringLiteral("99"));
+        QVERIFY(!s.isChanged(QStringLiteral("Text2")));
+        QVERIFY(s.isChanged(QStringLiteral("Text1")));
+        // The value read before the command is an edit again.
+        s.setText(QStringLiteral("Text2"), QStringLiteral("42"));
+        s.setArmed(QStringLiteral("Command3"), false);
+        QVERIFY(s.save(false).ok());
+        bytes::writeWord(expected, 0x10, 5);
+        bytes::writeByte(expected, 0x20, 42);
+        bytes::writeByte(expected, 0x30, 42);
+        QCOMPARE(fixtures::readFile(file_), expected);
+
+        savefile::testing::injectFault(savefile::testing::Fault::Write, ENOSPC);
+        QCOMPARE(s.apply([](QByteArray& image) { bytes::writeByte(image, 0x20, 1); }, {}, false).status,
+                 EditSession::SaveResult::Status::Failed);
+        QCOMPARE(fixtures::readFile(file_), expected);
+    }
+
     void aFailedLoadLeavesEveryFieldEmpty()
     {
         EditSession s = opened();

@@ -2,6 +2,8 @@
 #include "support/files.h"
 #include "core/settings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,7 @@ private slots:
     void roundTrip();
     void missingFileGivesNothing();
     void readsTheFirstLineOnly();
+    void installedProgramKeepsSettingsPerUser();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -80,6 +83,26 @@ void SettingsTest::readsTheFirstLineOnly()
     fixtures::writeFile(*dir_, QStringLiteral("b.cfg"), "/no-newline.zst");
     QCOMPARE(settings::readLine(QStringLiteral("a.cfg")), std::optional<QString>(QStringLiteral("/one.zst")));
     QCOMPARE(settings::readLine(QStringLiteral("b.cfg")), std::optional<QString>(QStringLiteral("/no-newline.zst")));
+}
+
+void SettingsTest::installedProgramKeepsSettingsPerUser()
+{
+    // A writable program folder holds the settings, unless it is the bin/ of an installed
+    // tree (the metainfo file beside it in share/).
+    const QString root = dir_->path();
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/portable")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/prefix/bin")));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/prefix/share/metainfo")));
+    const QString state = root + QStringLiteral("/state");
+    qputenv("XDG_STATE_HOME", state.toUtf8());
+    QCOMPARE(settings::folderFor(root + QStringLiteral("/portable")), root + QStringLiteral("/portable"));
+    QCOMPARE(settings::folderFor(root + QStringLiteral("/prefix/bin")), root + QStringLiteral("/prefix/bin"));
+    QFile metainfo(root + QStringLiteral("/prefix/share/metainfo/io.github.quillbyte.Quillbyte.metainfo.xml"));
+    QVERIFY(metainfo.open(QIODevice::WriteOnly));
+    metainfo.close();
+    QCOMPARE(settings::folderFor(root + QStringLiteral("/prefix/bin")), state + QStringLiteral("/quillbyte"));
+    QVERIFY(QFileInfo(state + QStringLiteral("/quillbyte")).isDir());
+    qunsetenv("XDG_STATE_HOME");
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)

@@ -112,8 +112,8 @@ private slots:
         auto w = f_.open(description(), zsnesState(), QStringLiteral("ct.zst"));
         QCOMPARE(w->statusFileText(), QFileInfo(f_.file).absoluteFilePath());
         QVERIFY(w->statusNotice().isEmpty());
-        for (const QString& c : {"Text1", "Text2", "Combo1", "Check1"})
-            QVERIFY2(!marked(*w, c), qPrintable(c));
+        for (const char* c : {"Text1", "Text2", "Combo1", "Check1"})
+            QVERIFY2(!marked(*w, QString::fromLatin1(c)), c);
         QVERIFY(!w->showsModified());
 
         // An edit marks its field only, and the window as modified.
@@ -134,8 +134,8 @@ private slots:
         EditorFixture::typeInto(*w, QStringLiteral("Text1"), QStringLiteral("612"));
         QVERIFY(w->save());
         QCOMPARE(bytes::readWord(fixtures::readFile(f_.file), 0x40), 612);
-        for (const QString& c : {"Text1", "Check1"})
-            QVERIFY2(!marked(*w, c), qPrintable(c));
+        for (const char* c : {"Text1", "Check1"})
+            QVERIFY2(!marked(*w, QString::fromLatin1(c)), c);
         QVERIFY(!w->showsModified());
         QVERIFY(!w->control(QStringLiteral("Text1"))->font().bold());
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/editorwindow.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/painters.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ EditorDescription describe(const Character& c)
     s.windowName = windowOf(c);
     s.caption = QLatin1String(c.name);
     s.layout = Layout::Character;
+    s.returnTo = QStringLiteral("PS4"); // when opened without its main window
     s.hasLimit = false;
     s.saveControl = QStringLiteral("Command1");
     s.saveCaption = QStringLiteral("Edit It!");
@@ -108,6 +110,8 @@ EditorDescription phantasyStarIVDescription()
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0x118B1}, codec::wordBE(), std::nullopt, 0, QStringLiteral("Label1")},
     };
+    // Cyan at the top to blue at the bottom.
+    s.afterBuild = [](EditorWindow& w) { GradientTwoColor(w, 1, 0, 0, 255, 0, 255, 255); };
     for (const auto& menu : kSubmenus) {
         for (const char* name : menu.members) {
             const Character* c = characterNamed(name);

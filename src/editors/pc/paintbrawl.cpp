@@ -182,6 +182,7 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
     auto* status = new QLabel(this);
     status->setObjectName(QStringLiteral("StatusFile"));
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(status, 1);
 
     load();

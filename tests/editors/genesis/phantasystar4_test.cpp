@@ -72,6 +72,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Phantasy Star IV v1.01"));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QString::number(0x1234));
         QCOMPARE(w->controlAs<QLineEdit>(QStringLiteral("OpenThisFile"))->text(), f_.file);
+        // Painted from cyan at the top towards blue.
+        QCOMPARE(w->centralWidget()->grab().toImage().pixelColor(1, 0), QColor(0, 254, 255));
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), b);
         QCOMPARE(f_.platform().messages.size(), 0);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "toolkit/editordescription.h"
+
+// Mega Man 9 (Rockman & Forte), ZSNES savestates: lives, bolts, the eleven special
+// weapons and the armed strength refill.
+EditorDescription megaMan9Description();

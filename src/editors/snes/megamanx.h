@@ -1,0 +1,7 @@
+#pragma once
+
+#include "toolkit/editordescription.h"
+
+// Mega Man X, ZSNES savestates: lives, the four energy tanks, and the weapon, life bar
+// and new parts refills.
+EditorDescription megaManXDescription();

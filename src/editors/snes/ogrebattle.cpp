@@ -1,0 +1,296 @@
+#include "editors/snes/ogrebattle.h"
+
+#include "toolkit/editorwindow.h"
+#include "toolkit/platform.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ogrebattle {
+
+std::shared_ptr<const NameTable> classes()
+{
+    static const auto table = [] {
+        static const char* const kFirst[] = {
+            "Fighter", "Knight", "Paladin", "Wildman", "Evil One", "Samurai", "Master(1)", "Ninja", "Master(2)",
+            "Amazon", "Valkyrie", "Muse", "Beastman(1)", "Master(3)", "Dragoner", "Dragon Master", "Dollmage",
+            "Master(4)", "Wizard", "Mage", "Sorcerer", "Lich", "Witch", "Cleric", "Shaman", "Monk", "Mermaid",
+            "Nixie", "Werewolf", "Tigerman", "Beastman(2)", "Vampire Night", "Vampire Day", "Princess", "Pumpkin",
+            "Halloween", "Golem", "Rock Golem", "Iron Golem", "Giant", "Icegiant", "Titan", "Firegiant",
+            "Hellhound", "Cerebus", "Octopus", "Kraken", "Dragon", "Red Dragon", "Silver Dragon", "Black Dragon",
+            "Red Dragon II", "Salamand", "Gold Dragon", "Platinum Dragon", "Tiamat", "Zombie Dragon", "Skeleton",
+            "Wraith", "Ghost", "Phantom", "Hawkman", "Eagleman", "Ravenman", "Angel", "Cherubim", "Seraphim", "Imp",
+            "Demon", "Devil", "Faerie", "Pixie", "Sylph", "Gryphon", "Cocks", "Wyrm", "Wyvern", "Lord(1)",
+            "Lord(2)", "Lord(3)", "Lord(4)", "Wise Man *"};
+        auto t = std::make_shared<NameTable>();
+        int code = 1;
+        for (const char* name : kFirst)
+            t->entries.append({code++, QLatin1String(name)});
+        // Codes 83 to 85 and 87 have no name.
+        t->entries.append({86, QStringLiteral("Queen *")});
+        const char* const kLast[] = {"Prince(1)",   "Prince(2)",   "Prince(3)",   "Gemini(1) *", "Gemini(2) *",
+                                     "Dandy(1) *",  "Dandy(2) *",  "General(1) *", "General(2) *", "General(3) *",
+                                     "General(4) *", "General(5)", "General(6)",  "Dragoon(1)"};
+        code = 88;
+        for (const char* name : kLast)
+            t->entries.append({code++, QLatin1String(name)});
+        return std::shared_ptr<const NameTable>(t);
+    }();
+    return table;
+}
+
+QString GetClass(int code)
+{
+    const std::optional<int> known = classes()->codeOf(classes()->nameOf(code));
+    return known == code ? classes()->nameOf(code) : QString::number(code);
+}
+
+std::optional<int> SaveClass(const QString& text)
+{
+    if (const std::optional<int> code = classes()->codeOf(text))
+        return code;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && n >= 0 && n <= 255 && !text.startsWith(u'+') && text.trimmed() == text)
+        return n;
+    return std::nullopt;
+}
+
+} // namespace ogrebattle
+
+namespace {
+
+constexpr int kPanels = 49;
+
+// The class byte, shown by name; a code without a name shows, and is written back as,
+// its number.
+Codec classCodec()
+{
+    Codec c;
+    c.width = 1;
+    c.control = ControlKind::EditableCombo;
+    c.choices = ogrebattle::classes()->names();
+    c.show = [](const QByteArray& b) { return ogrebattle::GetClass(quint8(b[0])); };
+    c.store = [](const QString& t, QString* why) -> std::optional<QByteArray> {
+        if (const std::optional<int> code = ogrebattle::SaveClass(t))
+            return QByteArray(1, char(*code));
+        *why = QStringLiteral("\"%1\" is neither a class name nor a number from 0 to 255").arg(t.left(40));
+        return std::nullopt;
+    };
+    return c;
+}
+
+struct UnitField {
+    const char* control;
+    const char* labelName;
+    const char* label;
+    const char* name; // in messages
+    const char* id;
+    qint64 base; // unit u is at base + width * u
+    bool word;
+};
+
+// In the order a unit is read and written.
+const UnitField kUnit[] = {
+    {"Text1", "Label2", "HP", "HP", "hp", 0x15AD, true},
+    {"Text2", "Label3", "/", "Max HP", "max-hp", 0x16ED, true},
+    {"Text3", "Label4", "Strength", "Strength", "strength", 0xFE5F, false},
+    {"Text4", "Label5", "Agility", "Agility", "agility", 0xFEFF, false},
+    {"Text5", "Label6", "Intelligence", "Intelligence", "intelligence", 0xFF9F, false},
+    {"Text6", "Label7", "Charisma", "Charisma", "charisma", 0x1003F, false},
+    {"Text7", "Label8", "Ali.", "Alignment", "alignment", 0x182D, false},
+    {"Text8", "Label9", "Luck", "Luck", "luck", 0x100A3, false},
+};
+
+QString element(const char* base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+// One of the two windows: its 49 elements hold the units from firstUnit on; the first is
+// shown as firstNumber.
+struct Part {
+    QString windowName;
+    int firstUnit;
+    int firstNumber;
+    QString switchItem;
+    QString switchCaption;
+    QString otherWindow;
+    QString returnWindow;
+};
+
+// The unit number a window shows for the element a control belongs to ("Text3(4)").
+int numberOf(const Part& part, const QString& control)
+{
+    const qsizetype open = control.indexOf(u'(');
+    return part.firstNumber + (open < 0 ? 0 : control.mid(open + 1).chopped(1).toInt());
+}
+
+void setEveryElement(EditorWindow& w, const char* control, const QString& text)
+{
+    for (int i = 0; i < kPanels; ++i)
+        w.setFieldText(element(control, i), text);
+}
+
+// Adds the class names to every class list again, keeping what each box shows.
+void showClasses(EditorWindow& w)
+{
+    const QStringList names = ogrebattle::classes()->names();
+    for (int i = 0; i < kPanels; ++i) {
+        auto* combo = w.controlAs<QComboBox>(element("Combo1", i));
+        const QString shown = combo->currentText();
+        combo->addItems(names);
+        combo->setCurrentIndex(combo->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setEditText(shown);
+    }
+}
+
+void maxOut(EditorWindow& w)
+{
+    const std::optional<QString> hp =
+        platform().inputBox(&w, QStringLiteral("How much HP??"), QStringLiteral("Enter HP"), QString());
+    if (!hp || hp->isEmpty())
+        return;
+    setEveryElement(w, "Text1", *hp);
+    setEveryElement(w, "Text2", *hp);
+    // Alignment (Text7) is left alone.
+    for (const char* stat : {"Text3", "Text4", "Text5", "Text6", "Text8"})
+        setEveryElement(w, stat, QStringLiteral("255"));
+}
+
+// Saves first when a file is open; a refused or failed save keeps this window and its edits.
+void switchWindows(EditorWindow& w, const QString& other)
+{
+    if (!w.fileName().isEmpty() && !w.save())
+        return;
+    w.switchTo(other);
+}
+
+// HP and Max HP on one line: "HP" [HP] "/" [Max HP].
+void joinHpLines(EditorWindow& w)
+{
+    for (int i = 0; i < kPanels; ++i) {
+        auto* grid = qobject_cast<QGridLayout*>(w.page(i)->layout());
+        QWidget* hp = w.control(element("Text1", i));
+        QWidget* slash = w.control(element("Label3", i));
+        QWidget* maxHp = w.control(element("Text2", i));
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(hp), &row, &column, &rowSpan, &columnSpan);
+        grid->removeWidget(slash);
+        grid->removeWidget(maxHp);
+        grid->addWidget(slash, row, 2);
+        grid->addWidget(maxHp, row, 3);
+        grid->setColumnStretch(2, 0);
+        grid->setColumnStretch(4, 1);
+    }
+}
+
+EditorDescription describe(const Part& part)
+{
+    EditorDescription s;
+    s.windowName = part.windowName;
+    s.caption = QStringLiteral("Ogre Battle v1.05");
+    s.settingsFile = QStringLiteral("Tamsk-OgreBattleSaveGameEditor.cfg");
+    s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.hasLimit = false;
+    s.keyFilter = false;
+    s.returnTo = part.returnWindow;
+    s.savedCaption = QStringLiteral("Ogre Battle");
+    s.aboutCaption = QStringLiteral("Ogre Battle");
+    s.aboutText = QStringLiteral("Well, I made this editor due to many requests.  After\r\n"
+                                 "playing it a little, I understood why there were so  \r\n"
+                                 "many requests..this game rules!!  Hehe, not that good,\r\n"
+                                 "but it is kinda fun.  I kinda tested it, but e-mail me\r\n"
+                                 "if there are any bugs.  Have fun!\r\n"
+                                 "\r\n");
+    s.stepper = PageStepper{kPanels,
+                            kPanels - 1, // the last element is read and written but never in view
+                            part.firstNumber,
+                            QStringLiteral("Picture1"),
+                            QStringLiteral("Label1"),
+                            QStringLiteral("Command3"),
+                            QStringLiteral("<----------Back"),
+                            QStringLiteral("Command4"),
+                            QStringLiteral("Forward---------->")};
+
+    for (int i = 0; i < kPanels; ++i) {
+        const int u = part.firstUnit + i;
+        const QString unit = QStringLiteral("unit-%1.").arg(part.firstNumber + i);
+        for (const UnitField& f : kUnit) {
+            s.fields.append({element(f.control, i), QLatin1String(f.label), {f.base + (f.word ? 2 : 1) * u},
+                             f.word ? codec::word() : codec::byte(), std::nullopt, i, element(f.labelName, i),
+                             unit + QLatin1String(f.id)});
+        }
+        s.fields.append({element("Combo1", i), QStringLiteral("Class"), {0x146D + u}, classCodec(), std::nullopt, i,
+                         element("Label11", i), unit + QStringLiteral("class")});
+    }
+
+    // "Error", the failure's number and what went wrong; a refused box is named by its
+    // unit and value.
+    s.failureBox = [part](EditorWindow& w, Failure kind, const QString& control, const QString& message) {
+        QString text = message;
+        if (const FieldRow* f = kind == Failure::Refused ? w.session().field(control) : nullptr) {
+            const qsizetype open = control.indexOf(u'(');
+            const QString base = control.left(open);
+            QString name = f->label;
+            for (const UnitField& u : kUnit)
+                if (base == QLatin1String(u.control))
+                    name = QLatin1String(u.name);
+            text.replace(QLatin1Char('"') + f->label + QLatin1Char('"'),
+                         QStringLiteral("\"Unit %1 %2\"").arg(numberOf(part, control)).arg(name));
+        }
+        const int number = kind == Failure::Refused ? 13 : 75; // type mismatch; path/file access error
+        platform().messageBox(&w, QStringLiteral("Error %1:  %2").arg(number).arg(text), QStringLiteral("Error"),
+                              MessageIcon::Critical, MessageButtons::Ok);
+    };
+
+    s.afterBuild = [part](EditorWindow& w) {
+        auto* title = new QLabel(QStringLiteral("Ogre Battle"));
+        title->setObjectName(QStringLiteral("Label10"));
+        QFont font = title->font();
+        font.setBold(true);
+        title->setFont(font);
+        qobject_cast<QVBoxLayout*>(w.centralWidget()->layout())->insertWidget(0, title);
+        joinHpLines(w);
+
+        // The class lists start empty until Show Classes.
+        for (int i = 0; i < kPanels; ++i)
+            w.controlAs<QComboBox>(element("Combo1", i))->clear();
+        QObject::connect(w.addCommandButton(QStringLiteral("Command5"), QStringLiteral("Show Classes")),
+                         &QPushButton::clicked, &w, [&w] { showClasses(w); });
+
+        const QString menu = QStringLiteral("MenuOtherStuff");
+        const QString caption = QStringLiteral("&Other Stuff");
+        QObject::connect(w.addMenuItem(menu, caption, part.switchItem, part.switchCaption), &QAction::triggered, &w,
+                         [&w, other = part.otherWindow] { switchWindows(w, other); });
+        w.addMenuItem(menu, caption, QString(), QString())->setObjectName(QStringLiteral("Separator1"));
+        QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffMaxOut"), QStringLiteral("&Max out!")),
+                         &QAction::triggered, &w, [&w] { maxOut(w); });
+        QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffLowAli"), QStringLiteral("&Low Ali")),
+                         &QAction::triggered, &w, [&w] { setEveryElement(w, "Text7", QStringLiteral("0")); });
+        QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffHighAli"), QStringLiteral("&High Ali")),
+                         &QAction::triggered, &w, [&w] { setEveryElement(w, "Text7", QStringLiteral("255")); });
+    };
+    return s;
+}
+
+const Part kFirstWindow{QStringLiteral("OgreBattle"), 0, 1, QStringLiteral("MenuOtherStuffChar4996"),
+                        QStringLiteral("Char 49-96!"), QStringLiteral("OgreBattle2"), QString()};
+const Part kSecondWindow{QStringLiteral("OgreBattle2"), 49, 49, QStringLiteral("MenuOtherStuffChar4997"),
+                         QStringLiteral("Char. 1-48"), QStringLiteral("OgreBattle"), QStringLiteral("OgreBattle")};
+
+} // namespace
+
+EditorDescription ogreBattleDescription()
+{
+    return describe(kFirstWindow);
+}
+
+EditorDescription ogreBattle2Description()
+{
+    return describe(kSecondWindow);
+}
