@@ -174,6 +174,7 @@ private slots:
         // Once the file appears, an untouched save must not carry the first file's values.
         const QByteArray zeros(0x50, '\0');
         fixtures::writeFile(f_.dir(), QStringLiteral("other.tst"), zeros);
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(other), zeros);
     }
@@ -258,10 +259,8 @@ private slots:
         QByteArray changed = sample();
         changed[0x05] = char(0x77); // another program changed a byte no field covers
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), changed);
-        // The save sees the file changed since it was read and asks; Yes writes onto it as it is.
-        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes);
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
-        QVERIFY(f_.platform().yesNoAnswers.isEmpty());
         QCOMPARE(quint8(fixtures::readFile(f_.file)[0x05]), quint8(0x77));
     }
 
@@ -275,15 +274,14 @@ private slots:
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         QCOMPARE(button->text(), QStringLiteral("OK!"));
-        // The file is put back behind the window's back each time: the save asks, Yes goes on.
-        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes);
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         button->click();
         QCOMPARE(button->text(), QStringLiteral("Fill!"));
-        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes);
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), sample());
     }

@@ -4,7 +4,6 @@
 #include "core/fieldids.h"
 #include "core/winepath.h"
 #include "toolkit/platform.h"
-#include "toolkit/savequestion.h"
 #include "toolkit/windows.h"
 
 #include <QAction>
@@ -227,10 +226,9 @@ void PaintBrawlWindow::editPlayers()
         session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
     }
     session_.setArmed(kMaxOutMoney, false);
-    // The game itself may have written the file since it was read.
-    const EditSession::SaveResult result = saveAskingIfChanged(session_, backup_->isChecked(), this, windowTitle());
-    if (result.status == EditSession::SaveResult::Status::Changed)
-        return;
+    // The running game and this window's Max Out Money write the player file too: the edited
+    // boxes go onto the file as it is now, every other byte as they left it.
+    const EditSession::SaveResult result = session_.save(backup_->isChecked(), EditSession::IfFileChanged::Apply);
     if (result.status == EditSession::SaveResult::Status::Refused) {
         const QList<Field> all = fields();
         const auto f = std::find_if(all.begin(), all.end(), [&](const Field& x) { return boxName(x.box) == result.control; });
