@@ -4,6 +4,16 @@
 
 #include <limits>
 
+NameTable NameTable::inOrder(const QStringList& names, const QString& unknownName, int unknownCode)
+{
+    NameTable t;
+    for (qsizetype code = 0; code < names.size(); ++code)
+        t.entries.append({int(code), names[code]});
+    t.unknownName = unknownName;
+    t.unknownCode = unknownCode;
+    return t;
+}
+
 QString NameTable::nameOf(int code) const
 {
     for (const auto& [c, name] : entries)
@@ -198,6 +208,18 @@ Codec packedDecimal(int bytes)
                 return std::nullopt;
             // Each decimal digit is one nibble: "105" is padded to "0105" and stored as 01 05.
             return QByteArray::fromHex(QString::number(*v).rightJustified(digits, u'0').toLatin1());
+        });
+}
+
+Codec unsignedBytes(int bytes)
+{
+    const qint64 max = (qint64(1) << (8 * bytes)) - 1;
+    return numeric(
+        bytes, 0, max, [](const QByteArray& b) { return QString::number(le(b)); },
+        [bytes, max](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (auto v = number(t, 0, max, why))
+                return leBytes(quint64(*v), bytes);
+            return std::nullopt;
         });
 }
 

@@ -20,6 +20,9 @@ struct NameTable {
     QString unknownName;
     int unknownCode = 0;
 
+    // A table whose codes are the names' positions, counted from 0.
+    static NameTable inOrder(const QStringList& names, const QString& unknownName, int unknownCode);
+
     QString nameOf(int code) const;           // unknownName when the table has no such code
     std::optional<int> codeOf(const QString& name) const; // exact, case-sensitive
     QStringList names() const;
@@ -75,6 +78,7 @@ Codec longInt();              // signed 32-bit little-endian
 Codec wordBE();               // signed 16-bit, high byte first: -32768..32767
 Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
+Codec unsignedBytes(int bytes); // unsigned, bytes (1 to 4) wide, low byte first
 Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
 // Checked for any byte but 0. Checking writes setValue; clearing writes clearValue, or

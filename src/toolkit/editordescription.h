@@ -90,6 +90,15 @@ struct PageStepper {
     QString forwardCaption;
 };
 
+// Arming rows shown as check entries of a menu of their own instead of buttons: a checked
+// entry arms its fill as "OK!" does on a button.
+struct ArmingMenu {
+    QString name;    // designer name of the menu
+    QString caption; // "&Edit"
+    // Arming rows' controls in menu order; an empty name stands for a separator.
+    QStringList entries;
+};
+
 // What went wrong, for an editor that reports failures in a box of its own.
 enum class Failure { Read, Refused, Write };
 
@@ -157,9 +166,15 @@ struct EditorDescription : FieldTable {
     QList<PartSwitchRow> partSwitches;
     QString returnTo;
 
-    QStringList tabs; // empty: one page
+    QStringList tabs; // empty: one page; a row on page -1 stands below the pages
     std::optional<PageStepper> stepper; // instead of tabs
     QList<StaticRow> statics;
+    std::optional<ArmingMenu> armingMenu;
+
+    // A game's own control for a field (a label clicked to step its value); nullptr builds
+    // the usual control for the field's codec. Labels and text boxes, combo boxes and
+    // check boxes are read and set as such.
+    std::function<QWidget*(const FieldRow&)> makeControl;
 
     // Game quirks about the window, plugged in by the game's own file (those about the
     // file are FieldTable's hooks).

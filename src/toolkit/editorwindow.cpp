@@ -4,6 +4,7 @@
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
@@ -137,6 +138,18 @@ void EditorWindow::buildMenus()
                     [this, child] { openChild(child); });
         }
     }
+    if (desc_.armingMenu) {
+        QMenu* menu = addMenu(desc_.armingMenu->name, desc_.armingMenu->caption);
+        for (const QString& entry : desc_.armingMenu->entries) {
+            const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(),
+                                          [&](const ArmingRow& a) { return a.control == entry; });
+            if (row == desc_.arming.end()) {
+                menu->addSeparator();
+                continue;
+            }
+            addAction(menu, row->control, row->caption)->setCheckable(true);
+        }
+    }
     if (!desc_.partSwitches.isEmpty()) {
         QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
         for (const PartSwitchRow& part : desc_.partSwitches)
@@ -154,6 +167,8 @@ void EditorWindow::buildMenus()
 
 QGridLayout* EditorWindow::pageLayout(int page)
 {
+    if (page < 0 && belowPages_)
+        return qobject_cast<QGridLayout*>(belowPages_->layout());
     return qobject_cast<QGridLayout*>(pages_.value(qBound(0, page, int(pages_.size()) - 1))->layout());
 }
 
@@ -168,7 +183,11 @@ void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
 
 QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
 {
-    QWidget* w = nullptr;
+    QWidget* w = desc_.makeControl ? desc_.makeControl(field) : nullptr;
+    if (w) {
+        w->setObjectName(field.control);
+        return w;
+    }
     switch (field.codec.control) {
     case ControlKind::Number: {
         auto* edit = new NumericLineEdit;
@@ -231,6 +250,16 @@ void EditorWindow::buildBody()
     }
     if (stepped_)
         buildStepper(outer);
+    // Rows on page -1 stand below the pages, in view whichever page is.
+    const auto belowPages = [](const auto& rows) {
+        return std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.page < 0; });
+    };
+    if (belowPages(desc_.fields) || belowPages(desc_.arming) || belowPages(desc_.statics)) {
+        belowPages_ = new QWidget;
+        belowPages_->setObjectName(QStringLiteral("Frame"));
+        new QGridLayout(belowPages_);
+        outer->addWidget(belowPages_);
+    }
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -293,6 +322,8 @@ void EditorWindow::buildBody()
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
+        if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
+            continue;
         if (a.checkBox) {
             auto* box = new QCheckBox(a.caption);
             box->setObjectName(a.control);
@@ -401,6 +432,8 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    if (QAction* entry = actions_.value(control); entry && entry->isCheckable())
+        return entry->isChecked();
     if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
         return box->isChecked();
     auto* b = qobject_cast<QPushButton*>(controls_.value(control));
@@ -427,6 +460,8 @@ QString EditorWindow::fieldText(const QString& name) const
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
     if (auto* combo = qobject_cast<QComboBox*>(w))
         return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText() : combo->currentText();
     if (auto* check = qobject_cast<QCheckBox*>(w))
@@ -439,6 +474,8 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
     QWidget* w = controls_.value(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
             combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -635,20 +672,10 @@ bool EditorWindow::save()
     }
     syncSession();
     const bool backup = desc_.backUpOnSave.value_or(desc_.hasBackUp) && backUpOn();
-    EditSession::SaveResult result = session_.save(backup);
-    if (result.status == EditSession::SaveResult::Status::Changed) {
-        // Another program or window wrote to the file since it was read: the user decides
-        // whether this window's edits go onto the file as it is now.
-        const MessageAnswer answer = platform().messageBox(
-            this, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), messageCaption(),
-            MessageIcon::Exclamation, MessageButtons::YesNo);
-        if (answer != MessageAnswer::Yes) {
-            runFileAccessHooks();
-            return false;
-        }
-        result = session_.save(backup, EditSession::IfFileChanged::Apply);
-    }
+    const EditSession::SaveResult result = saveAskingIfChanged(session_, backup, this, messageCaption());
     runFileAccessHooks();
+    if (result.status == EditSession::SaveResult::Status::Changed)
+        return false; // the user chose to write nothing
     if (result.status == EditSession::SaveResult::Status::Refused) {
         reportFailure(Failure::Refused, result.control, result.message, MessageIcon::Exclamation);
         if (QWidget* w = controls_.value(result.control)) {
@@ -771,6 +798,7 @@ bool EditorWindow::runCommand(const QString& control)
     for (const QString& shown : c->shows) {
         setFieldText(shown, session_.text(shown));
         shownAtRead_.insert(shown, fieldText(shown));
+        refreshMark(shown);
     }
     if (!c->doneText.isEmpty())
         platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
@@ -845,8 +873,12 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     if (desc_.askToSaveOnClose && differsFromFile()) {
         const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
                                                            QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
-        if (answer == MessageAnswer::Yes)
-            save();
+        // A save that fails keeps the window open with the edits; the box has said why.
+        if (answer == MessageAnswer::Yes && !save()) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
     }
     if (!desc_.settingsFile.isEmpty()) {
         const QString error = settings::writeLine(desc_.settingsFile, fileName_);
@@ -856,8 +888,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
     // The close is never cancelled; the window returns to its main window or the launcher.
     if (switching_) {
         // Leaving for another part window, which is shown instead.
-    } else if (!replaceWith_.isEmpty()) {
-        windows::open(replaceWith_);
     } else if (main_) {
         main_->show();
         main_->raise();
@@ -867,12 +897,6 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         windows::showLauncher();
     }
     event->accept();
-}
-
-void EditorWindow::closeInto(const QString& windowName)
-{
-    replaceWith_ = windowName;
-    close();
 }
 
 void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)

@@ -99,9 +99,6 @@ public:
     QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
                          const QString& caption);
     QPushButton* addCommandButton(const QString& name, const QString& caption);
-    // Closes the window as its close box does, but opens a fresh windowName instead of the
-    // window it returns to.
-    void closeInto(const QString& windowName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,9 +141,9 @@ private:
     QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* stepped_ = nullptr;
+    QWidget* belowPages_ = nullptr;
     QLabel* pageNumber_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
-    QString replaceWith_;
     QList<QWidget*> pages_;
     QAction* limit_ = nullptr;
     QAction* backUp_ = nullptr;

@@ -190,15 +190,22 @@ private slots:
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const FieldTable t = e->fields();
-        const auto number = std::find_if(t.fields.begin(), t.fields.end(),
-                                         [](const FieldRow& f) { return f.codec.control == ControlKind::Number; });
-        QVERIFY(number != t.fields.end());
-        QStringList args = {QStringLiteral("set"), id, file, number->id + u'=' + QString::number(number->codec.hi + 1)};
+        // A number one past what its bytes hold; an editor of lists alone gets a name that is
+        // in no list.
+        auto field = std::find_if(t.fields.begin(), t.fields.end(),
+                                  [](const FieldRow& f) { return f.codec.control == ControlKind::Number; });
+        const bool number = field != t.fields.end();
+        if (!number)
+            field = std::find_if(t.fields.begin(), t.fields.end(), [](const FieldRow& f) { return !f.codec.choices.isEmpty(); });
+        QVERIFY(field != t.fields.end());
+        const QString value = number ? QString::number(field->codec.hi + 1) : QStringLiteral("no such name");
+        QStringList args = {QStringLiteral("set"), id, file, field->id + u'=' + value};
         if (!t.arming.isEmpty())
             args << QStringLiteral("--arm") << t.arming.first().id;
         const Result r = run(args);
         QCOMPARE(r.status, cli::kRefused);
-        QVERIFY2(r.err.contains(number->label.isEmpty() ? number->control : number->label), qPrintable(r.err));
+        const QString named = !number ? field->id : field->label.isEmpty() ? field->control : field->label;
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("Nothing was written")));
         QCOMPARE(fixtures::readFile(file), original);
     }

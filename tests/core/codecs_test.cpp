@@ -1,5 +1,5 @@
 // Codecs with rules of their own: names through a letter table (both ways, unknown bytes,
-// too long, multi-character texts) and the strict check box.
+// too long, multi-character texts), unsigned numbers of any width and the strict check box.
 #include "core/codecs.h"
 
 #include <QtTest>
@@ -80,6 +80,31 @@ private slots:
         QCOMPARE(c.storeOver(QStringLiteral("B~ ~"), stored, &why).value(), hex("8112ff13"));
         QCOMPARE(c.storeOver(QStringLiteral("B~ C"), stored, &why).value(), hex("8112ff82"));
         QCOMPARE(c.storeOver(QStringLiteral("B"), stored, &why).value(), hex("81ffffff"));
+    }
+
+    void unsignedBytesAreLowByteFirst_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // empty: refused
+        QTest::newRow("three bytes") << 3 << "9999999" << hex("7f9698");
+        QTest::newRow("largest of three") << 3 << "16777215" << hex("ffffff");
+        QTest::newRow("one past three") << 3 << "16777216" << QByteArray();
+        QTest::newRow("negative") << 3 << "-1" << QByteArray();
+        QTest::newRow("four bytes above signed") << 4 << "3000000000" << hex("005ed0b2");
+    }
+    void unsignedBytesAreLowByteFirst()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const Codec c = codec::unsignedBytes(width);
+        QString why;
+        QCOMPARE(c.store(text, &why).value_or(QByteArray()), bytes);
+        if (bytes.isEmpty())
+            QVERIFY2(why.contains(QString::number((qint64(1) << (8 * width)) - 1)), qPrintable(why));
+        else
+            QCOMPARE(c.show(bytes), text);
     }
 
     void aCheckBoxTakesOnlyOneOrZero()

@@ -175,6 +175,7 @@ private slots:
         // Once the file appears, an untouched save must not carry the first file's values.
         const QByteArray zeros(0x50, '\0');
         fixtures::writeFile(f_.dir(), QStringLiteral("other.tst"), zeros);
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(other), zeros);
     }
@@ -259,6 +260,7 @@ private slots:
         QByteArray changed = sample();
         changed[0x05] = char(0x77); // another program changed a byte no field covers
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), changed);
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(quint8(fixtures::readFile(f_.file)[0x05]), quint8(0x77));
     }
@@ -274,11 +276,13 @@ private slots:
         QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         QCOMPARE(button->text(), QStringLiteral("OK!"));
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
         button->click();
         QCOMPARE(button->text(), QStringLiteral("Fill!"));
         fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), sample());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), sample());
     }

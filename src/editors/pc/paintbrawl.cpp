@@ -226,7 +226,9 @@ void PaintBrawlWindow::editPlayers()
         session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
     }
     session_.setArmed(kMaxOutMoney, false);
-    const EditSession::SaveResult result = session_.save(backup_->isChecked());
+    // The running game and this window's Max Out Money write the player file too: the edited
+    // boxes go onto the file as it is now, every other byte as they left it.
+    const EditSession::SaveResult result = session_.save(backup_->isChecked(), EditSession::IfFileChanged::Apply);
     if (result.status == EditSession::SaveResult::Status::Refused) {
         const QList<Field> all = fields();
         const auto f = std::find_if(all.begin(), all.end(), [&](const Field& x) { return boxName(x.box) == result.control; });

@@ -167,7 +167,7 @@ void switchWindows(EditorWindow& w, const QString& other)
 {
     if (!w.fileName().isEmpty() && !w.save())
         return;
-    w.closeInto(other);
+    w.switchTo(other);
 }
 
 // HP and Max HP on one line: "HP" [HP] "/" [Max HP].

@@ -192,6 +192,7 @@ private slots:
         fill->click();
         QCOMPARE(fill->text(), QStringLiteral("All Pok\u00e9mon Seen and Caught-Savestate"));
         fixtures::writeFile(f_.dir(), QStringLiteral("red.gs0"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
     }

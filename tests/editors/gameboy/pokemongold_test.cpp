@@ -152,10 +152,12 @@ private slots:
         bytes::fill(expected, 0x9DEB, 0x9E2A, 0xFF);
         QCOMPARE(fixtures::readFile(f_.file), expected);
         f_.write(QStringLiteral("gold.st0"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), expected);
         dex->click();
         f_.write(QStringLiteral("gold.st0"), savestate());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
     }

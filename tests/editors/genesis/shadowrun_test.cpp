@@ -139,6 +139,7 @@ private slots:
 
         // Still armed: a second save writes the nuyen again.
         f_.write(QStringLiteral("run.gs0"), fixtures::patterned(kSize));
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         expected = fixtures::patterned(kSize);
         bytes::fill(expected, 0x12077, 0x12079, 0xFF);
@@ -147,6 +148,7 @@ private slots:
         nuyen->click();
         QCOMPARE(nuyen->text(), QStringLiteral("A Lot of Nuyen!"));
         f_.write(QStringLiteral("run.gs0"), fixtures::patterned(kSize));
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), fixtures::patterned(kSize));
     }

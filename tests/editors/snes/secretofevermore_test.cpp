@@ -85,6 +85,8 @@ private slots:
         QCOMPARE(button->text(), caption);
 
         for (int save = 0; save < 2; ++save) {
+            if (save > 0) // the file was rewritten behind the window: apply to it
+                f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes);
             QVERIFY(w->save());
             QCOMPARE(button->text(), caption); // saving does not disarm
             QByteArray expected = fixtures::patterned(kSize);

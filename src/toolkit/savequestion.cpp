@@ -1,0 +1,16 @@
+#include "toolkit/savequestion.h"
+
+#include "toolkit/platform.h"
+
+EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, QWidget* owner, const QString& caption)
+{
+    EditSession::SaveResult result = session.save(backup);
+    if (result.status != EditSession::SaveResult::Status::Changed)
+        return result;
+    const MessageAnswer answer = platform().messageBox(
+        owner, result.message + QStringLiteral("\n\nApply your changes to the file as it is now?"), caption,
+        MessageIcon::Exclamation, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes)
+        return result;
+    return session.save(backup, EditSession::IfFileChanged::Apply);
+}
