@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev
+          # a real Super Nintendo emulator core and our own test cartridge, for the savestate test
+          cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon)
 
 install_missing() {
   local missing=()
