@@ -1,8 +1,8 @@
 // Editors on other emulators' savestates, through the command line as a user would drive
 // them: show names the format, set edits a field, and the file, decompressed again, is the
 // state it was with only that field's work-RAM bytes changed.
-#include "cli/commandline.h"
 #include "launcher/registry.h"
+#include "support/clirun.h"
 #include "support/emulatorstates.h"
 #include "support/files.h"
 
@@ -10,29 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QtTest>
 
 using namespace emulatorstates;
 
 namespace {
-
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-
-Result run(QStringList args)
-{
-    args.prepend(QStringLiteral("quillbyte"));
-    QString out, err;
-    QTextStream o(&out), e(&err);
-    const int status = cli::run(args, o, e);
-    o.flush();
-    e.flush();
-    return {status, out, err};
-}
 
 const FieldRow* fieldById(const FieldTable& t, const QString& id)
 {
@@ -97,14 +79,14 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = fixtures::writeFile(dir, QStringLiteral("save.state"), file);
-        const Result shown = run({QStringLiteral("show"), editor, path, QStringLiteral("--json")});
+        const fixtures::CliResult shown = fixtures::runCli({QStringLiteral("show"), editor, path, QStringLiteral("--json")});
         QCOMPARE(shown.status, 0);
         const QJsonObject o = QJsonDocument::fromJson(shown.out.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("format")).toString(), format);
         if (value.isEmpty())
             value = QString::number((o.value(QStringLiteral("fields")).toObject().value(f->id).toString().toInt() + 1) % 100);
 
-        const Result set = run({QStringLiteral("set"), editor, path, f->id + u'=' + value});
+        const fixtures::CliResult set = fixtures::runCli({QStringLiteral("set"), editor, path, f->id + u'=' + value});
         QVERIFY2(set.status == 0, qPrintable(set.err));
 
         QString why;
