@@ -415,6 +415,10 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
         result.message = error;
         return result;
     }
+    // The file is now as this session wrote it: a later save compares against that.
+    QByteArray image;
+    read_ = readFile(&image);
+    readPath_ = fileName_;
     for (const QString& control : reread) {
         const FieldRow* f = field(control);
         if (!f)

@@ -1104,7 +1104,8 @@ void EditorWindow::refreshMark(const QString& control)
         return;
     const QString shown = fieldText(control);
     comforts::markChanged(w, shown != shownAtRead_.value(control));
-    if (rangeTips_.contains(control)) {
+    // A field the open file cannot hold keeps the tooltip that says so.
+    if (rangeTips_.contains(control) && !w->property("unavailable").toBool()) {
         // A stored value above the typing maximum is shown as it stands; say so.
         const FieldRow* f = session_.field(control);
         bool number = false;

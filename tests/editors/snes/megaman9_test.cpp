@@ -127,12 +127,14 @@ private slots:
 
         // The game lowered it again; a second save refills it again.
         f_.write(QStringLiteral("mm9.zst"), original());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), expected);
 
         refill->click();
         QCOMPARE(refill->text(), QStringLiteral("Refill Strength"));
         f_.write(QStringLiteral("mm9.zst"), original());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), original());
     }

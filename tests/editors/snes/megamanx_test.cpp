@@ -101,6 +101,7 @@ private slots:
         QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
 
         f_.write(QStringLiteral("mmx.zst"), original());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), expected);
 
@@ -108,6 +109,7 @@ private slots:
         for (int n : checks)
             QVERIFY(!box(*w, n)->isChecked());
         f_.write(QStringLiteral("mmx.zst"), original());
+        f_.platform().yesNoAnswers.enqueue(MessageAnswer::Yes); // rewritten behind the window: apply to it
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), original());
     }
