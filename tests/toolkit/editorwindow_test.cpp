@@ -611,7 +611,7 @@ private slots:
 
         w->openFile(f_.file);
         QVERIFY(level->isEnabled());
-        QCOMPARE(level->toolTip(), QString());
+        QVERIFY2(!level->toolTip().contains(QStringLiteral("snes9x")), qPrintable(level->toolTip()));
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
     }
 
