@@ -8,14 +8,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev xvfb xauth fonts-dejavu-core desktop-file-utils appstream
-          clang libclang-rt-14-dev
-          # a real Super Nintendo emulator core and our own test cartridge, for the savestate test
-          cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon)
+# What the program needs to build and run; the tests need the rest as well.
+program_packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev fonts-dejavu-core)
+test_packages=(xvfb xauth desktop-file-utils appstream clang libclang-rt-14-dev
+               # a real Super Nintendo emulator core and our own test cartridge, for the savestate test
+               cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon)
 
+# install_missing [all]: the program's packages, or with "all" the tests' too.
 install_missing() {
+  local wanted=("${program_packages[@]}")
+  [ "${1:-}" = all ] && wanted+=("${test_packages[@]}")
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -55,7 +59,7 @@ case "${1:-}" in
     exec ./build/quillbyte
     ;;
   test)
-    install_missing
+    install_missing all
     build
     (cd build && ctest --output-on-failure -j "$(nproc)")
     start=$SECONDS
@@ -64,7 +68,7 @@ case "${1:-}" in
     echo "Sanitizer build and tests took $((SECONDS - start)) s."
     ;;
   fuzz)
-    install_missing
+    install_missing all
     build_sanitized
     for f in build-sanitize/fuzz/*_fuzz; do
       name=$(basename "$f")
