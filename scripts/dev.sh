@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the program or the tests.
-#   scripts/dev.sh run    build and start the launcher
-#   scripts/dev.sh test   build and run every test through CTest, then again built with
-#                         AddressSanitizer and UndefinedBehaviorSanitizer (clang, build-sanitize/)
-#                         with short fixed-seed fuzz runs; any finding fails
+#   scripts/dev.sh run        build and start the launcher
+#   scripts/dev.sh test       build and run every test through CTest (build/)
+#   scripts/dev.sh sanitize   build the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+#                             (clang, build-sanitize/) and run them with short fixed-seed fuzz
+#                             runs; any finding fails
 #   scripts/dev.sh fuzz [SECONDS]   run every fuzz target for SECONDS each (default 300)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# What the program needs to build and run; the tests need the rest as well.
-program_packages=(cmake g++ make qt6-base-dev libxdo-dev zlib1g-dev fonts-dejavu-core)
-test_packages=(xvfb xauth desktop-file-utils appstream clang libclang-rt-14-dev
+# What the program needs to build and run; the tests need more, the sanitizer build more still.
+program_packages=(cmake ninja-build g++ qt6-base-dev libxdo-dev zlib1g-dev fonts-dejavu-core)
+test_packages=(xvfb xauth desktop-file-utils appstream
                # a real Super Nintendo emulator core and our own test cartridge, for the savestate test
                cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon)
+sanitize_packages=(clang libclang-rt-14-dev)
 
-# install_missing [all]: the program's packages, or with "all" the tests' too.
+# install_missing [test|sanitize]: the program's packages, and those of the tests or of the
+# sanitizer build as well.
 install_missing() {
   local wanted=("${program_packages[@]}")
-  [ "${1:-}" = all ] && wanted+=("${test_packages[@]}")
+  case "${1:-}" in
+    test) wanted+=("${test_packages[@]}") ;;
+    sanitize) wanted+=("${test_packages[@]}" "${sanitize_packages[@]}") ;;
+  esac
   local missing=()
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,17 +37,27 @@ install_missing() {
   fi
 }
 
+# configure DIR ARGS...: a build folder for Ninja; one left by another generator is
+# configured afresh (CMake cannot switch a folder's generator).
+configure() {
+  local dir=$1; shift
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+}
+
 # build [TARGET]: configure, then build TARGET (default: everything, the tests included).
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j "$(nproc)" ${1:+--target "$1"}
 }
 
-# Sanitizer build: only what the tests need (no benchmark), little optimisation, line
-# tables for the reports. The folder is kept between runs.
+# Sanitizer build (clang, build-sanitize/): the tests and the fuzz targets (no benchmark),
+# little optimisation, line tables for the reports. The folder is kept between runs.
 build_sanitized() {
-  cmake -S . -B build-sanitize -DQUILLBYTE_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
-    -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" >/dev/null
+  configure build-sanitize -DQUILLBYTE_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitize \
+    -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only"
   cmake --build build-sanitize -j "$(nproc)"
 }
 
@@ -59,16 +75,27 @@ case "${1:-}" in
     exec ./build/quillbyte
     ;;
   test)
-    install_missing all
+    install_missing test
+    start=$SECONDS
     build
-    (cd build && ctest --output-on-failure -j "$(nproc)")
+    built=$SECONDS
+    status=0
+    (cd build && ctest --output-on-failure -j "$(nproc)") || status=$?
+    echo "Build took $((built - start)) s; tests took $((SECONDS - built)) s."
+    exit $status
+    ;;
+  sanitize)
+    install_missing sanitize
     start=$SECONDS
     build_sanitized
-    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
-    echo "Sanitizer build and tests took $((SECONDS - start)) s."
+    built=$SECONDS
+    status=0
+    (cd build-sanitize && ctest --output-on-failure -j "$(nproc)") || status=$?
+    echo "Sanitizer build took $((built - start)) s; its tests and fuzz runs took $((SECONDS - built)) s."
+    exit $status
     ;;
   fuzz)
-    install_missing all
+    install_missing sanitize
     build_sanitized
     for f in build-sanitize/fuzz/*_fuzz; do
       name=$(basename "$f")
@@ -78,7 +105,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: scripts/dev.sh run|test|fuzz [SECONDS]" >&2
+    echo "usage: scripts/dev.sh run|test|sanitize|fuzz [SECONDS]" >&2
     exit 64
     ;;
 esac

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 
 namespace {
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+QB_TEST_GUILESS(CommandLineTest)
 #include "commandline_test.moc"

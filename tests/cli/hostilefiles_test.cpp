@@ -3,6 +3,7 @@
 // what the file holds afterwards and what the user was told. Also: settings files in the same
 // state, two windows on one file, and saves killed half-way.
 #include "cli/commandline.h"
+#include "quillbyte_binary.h"
 #include "core/bytes.h"
 #include "core/savefile.h"
 #include "core/settings.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -569,5 +571,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostileFilesTest)
+QB_TEST(HostileFilesTest)
 #include "hostilefiles_test.moc"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 
 class OpenTest : public QObject {
     Q_OBJECT
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OpenTest)
+QB_TEST(OpenTest)
 #include "open_test.moc"

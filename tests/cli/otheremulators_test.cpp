@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 
 using namespace emulatorstates;
 
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(OtherEmulatorsTest)
+QB_TEST_GUILESS(OtherEmulatorsTest)
 #include "otheremulators_test.moc"

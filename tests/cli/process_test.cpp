@@ -1,5 +1,6 @@
 // The quillbyte program run as a user runs it from a shell, with no display: list, fields,
 // show --json and set, their output streams and exit statuses.
+#include "quillbyte_binary.h"
 #include "support/files.h"
 
 #include <QJsonArray>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -94,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ProcessTest)
+QB_TEST_GUILESS(ProcessTest)
 #include "process_test.moc"

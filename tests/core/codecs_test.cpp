@@ -3,6 +3,7 @@
 #include "core/codecs.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CodecsTest)
+QB_TEST_GUILESS(CodecsTest)
 #include "codecs_test.moc"

@@ -2,6 +2,7 @@
 #include "core/fieldids.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FieldIdsTest)
+QB_TEST_GUILESS(FieldIdsTest)
 #include "fieldids_test.moc"

@@ -2,6 +2,7 @@
 #include "core/filekinds.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 
 class FileKindsTest : public QObject {
     Q_OBJECT
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileKindsTest)
+QB_TEST_GUILESS(FileKindsTest)
 #include "filekinds_test.moc"

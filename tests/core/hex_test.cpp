@@ -3,6 +3,7 @@
 #include "core/hex.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 #include <optional>
 
 namespace {
@@ -298,5 +299,5 @@ void HexTest::wordFieldShownSignedOrUnsigned()
     QCOMPARE(back, image);
 }
 
-QTEST_GUILESS_MAIN(HexTest)
+QB_TEST_GUILESS(HexTest)
 #include "hex_test.moc"

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -336,5 +337,5 @@ void SaveFileTest::writeFailures()
         QCOMPARE(modeOf(path), 0444);
 }
 
-QTEST_GUILESS_MAIN(SaveFileTest)
+QB_TEST_GUILESS(SaveFileTest)
 #include "savefile_test.moc"

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 
 using namespace emulatorstates;
 
@@ -218,5 +219,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ForeignSessionTest)
+QB_TEST_GUILESS(ForeignSessionTest)
 #include "session_foreign_test.moc"

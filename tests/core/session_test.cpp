@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 
 namespace {
@@ -346,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SessionTest)
+QB_TEST_GUILESS(SessionTest)
 #include "session_test.moc"

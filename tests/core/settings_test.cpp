@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "support/testmain.h"
 #include <memory>
 #include <optional>
 
@@ -105,5 +106,5 @@ void SettingsTest::installedProgramKeepsSettingsPerUser()
     qunsetenv("XDG_STATE_HOME");
 }
 
-QTEST_GUILESS_MAIN(SettingsTest)
+QB_TEST_GUILESS(SettingsTest)
 #include "settings_test.moc"

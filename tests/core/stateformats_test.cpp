@@ -7,6 +7,7 @@
 
 #include <QtEndian>
 #include <QtTest>
+#include "support/testmain.h"
 
 using namespace stateformats;
 
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StateFormatsTest)
+QB_TEST_GUILESS(StateFormatsTest)
 #include "stateformats_test.moc"

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(JourneyTest)
+QB_TEST(JourneyTest)
 #include "journey_test.moc"

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
+#include "support/testmain.h"
 #include <memory>
 
 namespace {
@@ -285,5 +286,5 @@ void LauncherTest::exitEndsTheProgramOnly()
     QCOMPARE(visibleTopLevels(), before);
 }
 
-QTEST_MAIN(LauncherTest)
+QB_TEST(LauncherTest)
 #include "launcher_test.moc"

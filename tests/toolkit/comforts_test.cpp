@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -302,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ComfortsTest)
+QB_TEST(ComfortsTest)
 #include "comforts_test.moc"

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 
 using fixtures::child;
@@ -627,5 +628,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditorWindowTest)
+QB_TEST(EditorWindowTest)
 #include "editorwindow_test.moc"

@@ -3,6 +3,7 @@
 #include "toolkit/pause.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 
 using keys::KeyPress;
 
@@ -237,5 +238,5 @@ private:
     QByteArray savedDisplay;
 };
 
-QTEST_MAIN(KeystrokesTest)
+QB_TEST(KeystrokesTest)
 #include "keystrokes_test.moc"

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
+#include "support/testmain.h"
 #include <memory>
 
 namespace {
@@ -300,5 +301,5 @@ void NumericFieldTest::noMaximumIsNeverClamped()
     QCOMPARE(edit_->text(), QStringLiteral("99999999999"));
 }
 
-QTEST_MAIN(NumericFieldTest)
+QB_TEST(NumericFieldTest)
 #include "numericfield_test.moc"

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QtTest>
+#include "support/testmain.h"
 
 class PaintersTest : public QObject {
     Q_OBJECT
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PaintersTest)
+QB_TEST(PaintersTest)
 #include "painters_test.moc"

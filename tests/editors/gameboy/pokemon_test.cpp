@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-Pok\u00e9mon.cfg");
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PokemonTest)
+QB_TEST(PokemonTest)
 #include "pokemon_test.moc"

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-Pok\u00e9monGold.cfg");
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PokemonGoldTest)
+QB_TEST(PokemonGoldTest)
 #include "pokemongold_test.moc"

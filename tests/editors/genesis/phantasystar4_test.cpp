@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-PS4SaveGameEditor.cfg");
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhantasyStarIVTest)
+QB_TEST(PhantasyStarIVTest)
 #include "phantasystar4_test.moc"

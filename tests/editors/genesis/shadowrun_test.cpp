@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-Shadowrun.cfg");
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShadowrunTest)
+QB_TEST(ShadowrunTest)
 #include "shadowrun_test.moc"

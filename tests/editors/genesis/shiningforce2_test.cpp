@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-ShiningForceIISaveGameEditor.cfg");
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShiningForceIITest)
+QB_TEST(ShiningForceIITest)
 #include "shiningforce2_test.moc"

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-FinalFantasyISaveGameEditor.cfg");
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FinalFantasyITest)
+QB_TEST(FinalFantasyITest)
 #include "finalfantasy1_test.moc"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 using fixtures::child;
 
@@ -373,5 +374,5 @@ private:
     std::unique_ptr<keys::RecordingKeySender> recorder;
 };
 
-QTEST_MAIN(HommiiTest)
+QB_TEST(HommiiTest)
 #include "hommii_test.moc"

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 using fixtures::child;
 
@@ -164,5 +165,5 @@ private:
     std::unique_ptr<HexEditorStandIn> standIn;
 };
 
-QTEST_MAIN(HommiiX11Test)
+QB_TEST(HommiiX11Test)
 #include "hommii_x11test.moc"

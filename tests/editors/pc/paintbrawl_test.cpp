@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 
 using fixtures::child;
@@ -306,5 +307,5 @@ private:
     QByteArray original;
 };
 
-QTEST_MAIN(PaintBrawlTest)
+QB_TEST(PaintBrawlTest)
 #include "paintbrawl_test.moc"

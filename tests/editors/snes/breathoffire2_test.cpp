@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BreathOfFireIITest)
+QB_TEST(BreathOfFireIITest)
 #include "breathoffire2_test.moc"

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg");
@@ -174,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChronoTriggerTest)
+QB_TEST(ChronoTriggerTest)
 #include "chronotrigger_test.moc"

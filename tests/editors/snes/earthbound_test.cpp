@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-EarthBoundSaveGameEditor.cfg");
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EarthBoundTest)
+QB_TEST(EarthBoundTest)
 #include "earthbound_test.moc"

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-FinalFantasyIIISaveGameEditor.cfg");
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FinalFantasy3Test)
+QB_TEST(FinalFantasy3Test)
 #include "finalfantasy3_test.moc"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-FFVSaveGameEditor.cfg");
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FinalFantasyVTest)
+QB_TEST(FinalFantasyVTest)
 #include "finalfantasy5_test.moc"

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-IllusionSaveGameEditor.cfg");
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IllusionOfGaiaTest)
+QB_TEST(IllusionOfGaiaTest)
 #include "illusionofgaia_test.moc"

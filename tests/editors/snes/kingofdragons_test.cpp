@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-TheKingOfDragonsSaveGameEditor.cfg");
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KingOfDragonsTest)
+QB_TEST(KingOfDragonsTest)
 #include "kingofdragons_test.moc"

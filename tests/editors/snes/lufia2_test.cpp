@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LufiaIITest)
+QB_TEST(LufiaIITest)
 #include "lufia2_test.moc"

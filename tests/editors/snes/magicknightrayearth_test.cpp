@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
@@ -153,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MagicKnightRayearthTest)
+QB_TEST(MagicKnightRayearthTest)
 #include "magicknightrayearth_test.moc"

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-MegaMan9SaveGameEditor.cfg");
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MegaMan9Test)
+QB_TEST(MegaMan9Test)
 #include "megaman9_test.moc"

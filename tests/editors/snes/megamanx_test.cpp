@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-MegaManXSaveGameEditor.cfg");
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MegaManXTest)
+QB_TEST(MegaManXTest)
 #include "megamanx_test.moc"

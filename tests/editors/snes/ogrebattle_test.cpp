@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-OgreBattleSaveGameEditor.cfg");
@@ -407,5 +408,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OgreBattleTest)
+QB_TEST(OgreBattleTest)
 #include "ogrebattle_test.moc"

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-SailorMoonSaveGameEditor.cfg");
@@ -342,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SailorMoonTest)
+QB_TEST(SailorMoonTest)
 #include "sailormoon_test.moc"

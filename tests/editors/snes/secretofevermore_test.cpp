@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-SecretOfEvermore.cfg");
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecretOfEvermoreTest)
+QB_TEST(SecretOfEvermoreTest)
 #include "secretofevermore_test.moc"

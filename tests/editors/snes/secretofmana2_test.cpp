@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 
 #include <set>
 
@@ -440,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecretOfManaIITest)
+QB_TEST(SecretOfManaIITest)
 #include "secretofmana2_test.moc"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecretOfManaTest)
+QB_TEST(SecretOfManaTest)
 #include "secretofmana_test.moc"

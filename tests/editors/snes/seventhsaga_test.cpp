@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SeventhSagaTest)
+QB_TEST(SeventhSagaTest)
 #include "seventhsaga_test.moc"

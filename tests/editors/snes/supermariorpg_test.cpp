@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTextStream>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-SMRPGSaveGameEditor.cfg");
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SuperMarioRpgTest)
+QB_TEST(SuperMarioRpgTest)
 #include "supermariorpg_test.moc"

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-TalesofPhantasiaSaveGameEditor.cfg");
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TalesOfPhantasiaTest)
+QB_TEST(TalesOfPhantasiaTest)
 #include "talesofphantasia_test.moc"

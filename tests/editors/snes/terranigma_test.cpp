@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QtTest>
+#include "support/testmain.h"
 #include <cerrno>
 
 namespace {
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TerranigmaTest)
+QB_TEST(TerranigmaTest)
 #include "terranigma_test.moc"

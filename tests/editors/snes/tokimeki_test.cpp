@@ -4,6 +4,7 @@
 #include "support/editorfixture.h"
 
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-TokimekiSaveGameEditor.cfg");
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TokimekiTest)
+QB_TEST(TokimekiTest)
 #include "tokimeki_test.moc"

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "support/testmain.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Tamsk-Zelda3.cfg");
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Zelda3Test)
+QB_TEST(Zelda3Test)
 #include "zelda3_test.moc"
