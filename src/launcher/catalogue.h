@@ -1,17 +1,14 @@
-// The editors, in groups. Each group lives in its own file under launcher/ and lists its
-// editors; the registry (registry.h) joins the groups into one table of windows and one
-// list of file editors.
+// The catalogue: every editor the program has, one row each. The launcher's Editors menu,
+// the window registry (registry.h) and the command line's list of file editors all come
+// from these rows, so an editor is added by its game's file and one row here.
 #pragma once
 
-#include "launcher/registry.h"
-#include "toolkit/editordescription.h"
+#include "toolkit/editorentry.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
-#include <utility>
-
-class QWidget;
+#include <optional>
 
 namespace catalogue {
 
@@ -21,35 +18,26 @@ inline const QString kGameBoy = QStringLiteral("Game Boy");
 inline const QString kNes = QStringLiteral("NES");
 inline const QString kComputer = QStringLiteral("Computer");
 
-// An editor that is one described window: the window, its field table and its
-// command-line entry all come from the description.
-struct Described {
-    QString id;      // the command line's name: "chrono-trigger"
+// The launcher's submenus of Editors that hold game entries.
+enum class Menu { Computer, GameBoy, Genesis, Nintendo, SuperNintendoPart1, SuperNintendoPart2 };
+
+// A game's entry in the launcher's Editors menu.
+struct MenuEntry {
+    Menu menu;
+    QString name;    // designer name: "MenuEditorsSuperNintendoChronoTrigger"
+    QString caption; // "&Chrono Trigger"
+};
+
+struct Row {
+    QString id;      // the command line's name: "chrono-trigger"; empty for an editor of no file
     QString game;    // "Chrono Trigger"
     QString console; // one of the k* names above
-    EditorDescription (*describe)();
+    // Its launcher entry; none for an editor opened only from another editor's window.
+    std::optional<MenuEntry> menu;
+    std::function<EditorEntry()> editor;
 };
 
-using Factory = std::function<QWidget*()>;
-
-struct Group {
-    QList<Described> described;
-    // Windows that are not one described editor (second-level windows, part windows,
-    // hand-built editors), by designer name.
-    QList<std::pair<QString, Factory>> windows;
-    // File editors the command line knows that are not a Described entry.
-    QList<registry::FileEditor> fileEditors;
-};
-
-// The launcher itself, the first editors, and the PC programs.
-Group firstEditors();
-// Super Nintendo editors with Load/Save buttons and a Characters menu.
-Group superNintendoButtonEditors();
-// Super Nintendo editors that carry the game's item, equipment and letter tables.
-Group superNintendoNameEditors();
-// Ogre Battle and the smaller Super Nintendo editors.
-Group superNintendoSmallEditors();
-// Genesis, Game Boy Color and NES editors.
-Group otherConsoleEditors();
+// In the order of the launcher's menus.
+const QList<Row>& rows();
 
 } // namespace catalogue

@@ -1,5 +1,6 @@
 #include "launcher/launcherwindow.h"
 
+#include "launcher/catalogue.h"
 #include "launcher/registry.h"
 #include "toolkit/platform.h"
 #include "toolkit/windows.h"
@@ -10,50 +11,39 @@
 
 const QList<LauncherMenuRow>& launcherMenuRows()
 {
-    static const QList<LauncherMenuRow> rows = {
-        {0, "MenuFile", "&File", nullptr},
-        {1, "MenuFileExit", "E&xit", nullptr},
-        {0, "MenuEditors", "&Editors", nullptr},
-        {1, "MenuEditorsComputer", "&Computer", nullptr},
-        {2, "MenuEditorsComputerHOMMII", "&Heroes of Might and Magic II", "HOMMII"},
-        {2, "MenuEditorsComputerPaintBrawl", "&PaintBrawl", "PaintBrawl"},
-        {1, "MenuEditorsGameBoy", "G&ameBoy", nullptr},
-        {2, "MenuEditorsGameBoyPokemonGold", "Pok\u00e9mon &Gold", "PokemonGold"},
-        {2, "MenuEditorsGameBoyPokemon", "&Pok\u00e9mon - Pikachu", "Pokemon"},
-        {1, "MenuEditorsGenesis", "&Genesis", nullptr},
-        {2, "MenuEditorsGenesisPS4", "&Phantasy Star IV", "PS4"},
-        {2, "MenuEditorsGenesisShadowrun", "&Shadowrun", "Shadowrun"},
-        {2, "MenuEditorsGenesisShiningForceII", "Shining &Force II", "ShiningForceII"},
-        {1, "MenuEditorsNintendo", "&Nintendo", nullptr},
-        {2, "MenuEditorsNintendoFinalFantasyI", "&Final Fantasy I", "FFI"},
-        {1, "MenuEditorsSuperNintendo", "S&uper Nintendo", nullptr},
-        {2, "MenuEditorsSuperNintendoPart1", "Part &1", nullptr},
-        {3, "MenuEditorsSuperNintendo7thSaga", "&7th Saga", "SeventhSaga"},
-        {3, "MenuEditorsSuperNintendoBreathOfFireII", "&Breath of Fire II", "BOFII"},
-        {3, "MenuEditorsSuperNintendoChronoTrigger", "&Chrono Trigger", "CTrigger"},
-        {3, "MenuEditorsSuperNintendoEarthBound", "&EarthBound", "EarthBound"},
-        {3, "MenuEditorsSuperNintendoFinalFantasy3", "Final Fantasy &3", "FF3"},
-        {3, "MenuEditorsSuperNintendoFF5", "&Final Fantasy V", "FFV"},
-        {3, "MenuEditorsSuperNintendoIllusionOfGaia", "&Illusion of Gaia", "Illusion"},
-        {3, "MenuEditorsSuperNintendoLufia2", "&Lufia II", "LufiaII"},
-        {3, "MenuEditorsSuperNintendoMagicKnightRayearth", "Magic Knight &Rayearth", "MagicKnightRayearth"},
-        {3, "MenuEditorsSuperNintendoMegaMan9", "Me&ga Man 9", "MegaMan9"},
-        {3, "MenuEditorsSuperNintendoMegaManX", "Mega Man &X", "MegaManX"},
-        {2, "MenuEditorsSuperNintendoPart2", "Part &2", nullptr},
-        {3, "MenuEditorsSuperNintendoOgreBattle", "&Ogre Battle", "OgreBattle"},
-        {3, "MenuEditorsSuperNintendoSailorMoonRPG", "S&ailor Moon: Another Story", "SailorMoon"},
-        {3, "MenuEditorsSuperNintendoSOE", "Secret of &Evermore", "SOE"},
-        {3, "MenuEditorsSuperNintendoSOM", "Secret of &Mana", "SOM"},
-        {3, "MenuEditorsSuperNintendoSOM2", "&Secret of Mana II", "SOMII"},
-        {3, "MenuEditorsSuperNintendoSMRPG", "Super &Mario RPG", "SMRPG"},
-        {3, "MenuEditorsSuperNintendoTalesofPhantasia", "Tales of &Phantasia", "Tales"},
-        {3, "MenuEditorsSuperNintendoTerranigma", "&Terranigma", "Terranigma"},
-        {3, "MenuEditorsSuperNintendoTheKingOfDragons", "The &King of Dragons", "TKOD"},
-        {3, "MenuEditorsSuperNintendoTokimekiMemorial", "Tok&imeki Memorial", "Tokimeki"},
-        {3, "MenuEditorsSuperNintendoZelda3", "&Zelda 3", "Zelda3"},
-        {0, "MenuHelp", "&Help", nullptr},
-        {1, "MenuHelpAbout", "&About", nullptr},
-    };
+    // The menus are the launcher's own; the game entries under Editors come from the
+    // catalogue, each under its submenu in catalogue order.
+    static const QList<LauncherMenuRow> rows = [] {
+        using catalogue::Menu;
+        const auto games = [](QList<LauncherMenuRow>& out, Menu menu, int level) {
+            const QList<catalogue::Row>& rows = catalogue::rows();
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (rows[i].menu && rows[i].menu->menu == menu)
+                    out.append({level, rows[i].menu->name, rows[i].menu->caption,
+                                registry::editors()[i].windows.value(0).first});
+        };
+        QList<LauncherMenuRow> out = {
+            {0, QStringLiteral("MenuFile"), QStringLiteral("&File"), {}},
+            {1, QStringLiteral("MenuFileExit"), QStringLiteral("E&xit"), {}},
+            {0, QStringLiteral("MenuEditors"), QStringLiteral("&Editors"), {}},
+            {1, QStringLiteral("MenuEditorsComputer"), QStringLiteral("&Computer"), {}},
+        };
+        games(out, Menu::Computer, 2);
+        out.append({1, QStringLiteral("MenuEditorsGameBoy"), QStringLiteral("G&ameBoy"), {}});
+        games(out, Menu::GameBoy, 2);
+        out.append({1, QStringLiteral("MenuEditorsGenesis"), QStringLiteral("&Genesis"), {}});
+        games(out, Menu::Genesis, 2);
+        out.append({1, QStringLiteral("MenuEditorsNintendo"), QStringLiteral("&Nintendo"), {}});
+        games(out, Menu::Nintendo, 2);
+        out.append({1, QStringLiteral("MenuEditorsSuperNintendo"), QStringLiteral("S&uper Nintendo"), {}});
+        out.append({2, QStringLiteral("MenuEditorsSuperNintendoPart1"), QStringLiteral("Part &1"), {}});
+        games(out, Menu::SuperNintendoPart1, 3);
+        out.append({2, QStringLiteral("MenuEditorsSuperNintendoPart2"), QStringLiteral("Part &2"), {}});
+        games(out, Menu::SuperNintendoPart2, 3);
+        out.append({0, QStringLiteral("MenuHelp"), QStringLiteral("&Help"), {}});
+        out.append({1, QStringLiteral("MenuHelpAbout"), QStringLiteral("&About"), {}});
+        return out;
+    }();
     return rows;
 }
 
@@ -89,8 +79,8 @@ void LauncherWindow::buildMenus()
     QList<QMenu*> open; // the menu at each level above the current row
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const LauncherMenuRow& row = rows[i];
-        const QString name = QString::fromLatin1(row.name);
-        const QString caption = QString::fromUtf8(row.caption);
+        const QString& name = row.name;
+        const QString& caption = row.caption;
         open.resize(row.level);
         // A row is a menu when it is on the menu bar or the next row is one level deeper.
         const bool hasChildren = i + 1 < rows.size() && rows[i + 1].level > row.level;
@@ -103,8 +93,8 @@ void LauncherWindow::buildMenus()
         }
         QAction* action = open.last()->addAction(caption);
         action->setObjectName(name);
-        if (row.opens) {
-            const QString window = QString::fromLatin1(row.opens);
+        if (!row.opens.isEmpty()) {
+            const QString window = row.opens;
             action->setEnabled(registry::has(window));
             connect(action, &QAction::triggered, this, [this, window] { openEditor(window); });
         } else if (name == QLatin1String("MenuFileExit")) {

@@ -5,9 +5,9 @@
 
 struct LauncherMenuRow {
     int level; // 0: menu-bar menu, 1: its item or submenu, ...
-    const char* name;
-    const char* caption;
-    const char* opens; // window opened by a game entry; nullptr for menus and other commands
+    QString name;
+    QString caption;
+    QString opens; // window opened by a game entry; empty for menus and other commands
 };
 
 // The menu tree in display order.

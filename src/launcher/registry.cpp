@@ -1,7 +1,7 @@
 #include "launcher/registry.h"
 
 #include "launcher/catalogue.h"
-#include "toolkit/editorwindow.h"
+#include "launcher/launcherwindow.h"
 #include "toolkit/windows.h"
 
 #include <QWidget>
@@ -11,22 +11,6 @@
 namespace registry {
 namespace {
 
-using catalogue::Described;
-using catalogue::Factory;
-using catalogue::Group;
-
-const QList<Group>& groups()
-{
-    static const QList<Group> g = {
-        catalogue::firstEditors(),
-        catalogue::superNintendoButtonEditors(),
-        catalogue::superNintendoNameEditors(),
-        catalogue::superNintendoSmallEditors(),
-        catalogue::otherConsoleEditors(),
-    };
-    return g;
-}
-
 int consoleRank(const QString& console)
 {
     const QStringList order = {catalogue::kSuperNintendo, catalogue::kGenesis, catalogue::kGameBoy, catalogue::kNes,
@@ -35,18 +19,29 @@ int consoleRank(const QString& console)
     return i < 0 ? order.size() : i;
 }
 
-const std::map<QString, Factory>& table()
+} // namespace
+
+const QList<EditorEntry>& editors()
 {
-    static const std::map<QString, Factory> t = [] {
-        std::map<QString, Factory> m;
-        for (const Group& g : groups()) {
-            for (const auto& [name, factory] : g.windows)
+    static const QList<EditorEntry> all = [] {
+        QList<EditorEntry> out;
+        for (const catalogue::Row& row : catalogue::rows())
+            out.append(row.editor());
+        return out;
+    }();
+    return all;
+}
+
+namespace {
+
+const std::map<QString, EditorEntry::Factory>& table()
+{
+    static const std::map<QString, EditorEntry::Factory> t = [] {
+        std::map<QString, EditorEntry::Factory> m;
+        m.emplace(QStringLiteral("form1"), [] { return new LauncherWindow; });
+        for (const EditorEntry& e : editors())
+            for (const auto& [name, factory] : e.windows)
                 m.emplace(name, factory);
-            for (const Described& d : g.described) {
-                const auto describe = d.describe;
-                m.emplace(describe().windowName, [describe] { return new EditorWindow(describe()); });
-            }
-        }
         return m;
     }();
     return t;
@@ -80,24 +75,22 @@ void install()
 
 const QList<FileEditor>& fileEditors()
 {
-    static const QList<FileEditor> editors = [] {
+    static const QList<FileEditor> all = [] {
         QList<FileEditor> out;
-        for (const Group& g : groups()) {
-            for (const Described& d : g.described) {
-                const EditorDescription desc = d.describe();
-                const auto describe = d.describe;
-                out.append({d.id, d.game, d.console, desc.windowName, desc.filter.pattern,
-                            [describe] { return fieldTableOf(describe()); }});
-            }
-            out.append(g.fileEditors);
+        const QList<catalogue::Row>& rows = catalogue::rows();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const EditorEntry& e = editors()[i];
+            if (rows[i].id.isEmpty() || !e.fields || e.windows.isEmpty())
+                continue;
+            out.append({rows[i].id, rows[i].game, rows[i].console, e.windows.first().first, e.fileKinds, e.fields});
         }
-        // Grouped by console, in the order the groups list them.
+        // Grouped by console, in the catalogue's order within each.
         std::stable_sort(out.begin(), out.end(), [](const FileEditor& x, const FileEditor& y) {
             return consoleRank(x.console) < consoleRank(y.console);
         });
         return out;
     }();
-    return editors;
+    return all;
 }
 
 const FileEditor* findFileEditor(const QString& id)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
+#include "toolkit/editorentry.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,9 @@
 class QWidget;
 
 namespace registry {
+
+// What each row of the catalogue (catalogue.h) gives, in its order.
+const QList<EditorEntry>& editors();
 
 // Creates a fresh, unshown window; nullptr when the name is unknown or not built yet.
 QWidget* create(const QString& name);

@@ -7,6 +7,7 @@
 #include "launcher/registry.h"
 #include "support/clirun.h"
 #include "support/files.h"
+#include "support/samplefiles.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,26 +27,8 @@ Result run(const QStringList& args)
     return fixtures::runCli(args);
 }
 
-// A file name the editor's Open dialog would offer: "*.zs*" gives "save.zs0".
-QString sampleName(const registry::FileEditor& e)
-{
-    QString pattern = e.fileKinds.section(u';', 0, 0);
-    if (!pattern.contains(u'*'))
-        return pattern;
-    pattern.replace(0, 1, QStringLiteral("save"));
-    return pattern.replace(u'*', u'0');
-}
-
-qint64 bytesNeeded(const FieldTable& t)
-{
-    qint64 end = 0;
-    for (const FieldRow& f : t.fields)
-        for (qint64 o : f.offsets)
-            end = qMax(end, o + f.codec.width);
-    for (qint64 o : t.afterFieldsOffsets)
-        end = qMax(end, o + 1);
-    return end;
-}
+using fixtures::bytesNeeded;
+using fixtures::sampleName;
 
 // A value the field can hold that differs from shown, or nothing for free text.
 std::optional<QString> otherValue(const FieldRow& f, const QString& shown)

@@ -155,4 +155,14 @@ FieldTable fieldTable()
     return joinedFieldTable(windows);
 }
 
+EditorEntry editor()
+{
+    EditorEntry e = describedEditor(phantasyStarIVDescription, fieldTable);
+    const auto openMain = [] { return EditorWindow::findOpen(QStringLiteral("PS4")); };
+    for (const QString& name : characterWindows())
+        e.windows.append({name, [name, openMain] { return new EditorWindow(characterDescription(name), openMain()); }});
+    e.windows.append({QStringLiteral("PS4about"), [openMain] { return createAbout(openMain()); }});
+    return e;
+}
+
 } // namespace phantasystar4

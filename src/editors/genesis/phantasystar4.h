@@ -2,6 +2,7 @@
 
 #include "core/fieldtable.h"
 #include "toolkit/editordescription.h"
+#include "toolkit/editorentry.h"
 
 class EditorWindow;
 
@@ -19,4 +20,7 @@ EditorDescription characterDescription(const QString& window);
 QWidget* createAbout(EditorWindow* returnTo);
 // Every field of the main and the character windows, for the command line.
 FieldTable fieldTable();
+// The main window, its character windows and its about window, which open on the main
+// window that is open, if any.
+EditorEntry editor();
 } // namespace phantasystar4

@@ -1,6 +1,7 @@
 #include "editors/genesis/shiningforce2.h"
 
 #include "core/fieldids.h"
+#include "toolkit/editorwindow.h"
 
 namespace {
 
@@ -100,6 +101,17 @@ namespace shiningforce2 {
 FieldTable fieldTable()
 {
     return joinedFieldTable({shiningForceIIDescription(1), shiningForceIIDescription(2), shiningForceIIDescription(3)});
+}
+
+EditorEntry editor()
+{
+    EditorEntry e;
+    for (int part = 1; part <= 3; ++part)
+        e.windows.append({shiningForceIIDescription(part).windowName,
+                          [part] { return new EditorWindow(shiningForceIIDescription(part)); }});
+    e.fileKinds = shiningForceIIDescription(1).filter.pattern;
+    e.fields = fieldTable;
+    return e;
 }
 
 } // namespace shiningforce2

@@ -2,6 +2,7 @@
 
 #include "core/fieldtable.h"
 #include "toolkit/editordescription.h"
+#include "toolkit/editorentry.h"
 
 // Shining Force II, Genecyst savestates: nine bytes for each of 30 force members, split
 // over three part windows on one file that switch between each other through the More
@@ -11,4 +12,6 @@ EditorDescription shiningForceIIDescription(int part);
 namespace shiningforce2 {
 // Every field of the three parts, for the command line.
 FieldTable fieldTable();
+// The three part windows on one file; the first is the one the launcher opens.
+EditorEntry editor();
 } // namespace shiningforce2

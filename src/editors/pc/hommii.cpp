@@ -474,3 +474,17 @@ HommiiItemWindow::HommiiItemWindow()
     grid->addWidget(favorite, 2, 0, 1, 4);
     connect(favorite, &QPushButton::clicked, this, [this] { run(hommii::itemFavorite(name())); });
 }
+
+EditorEntry hommii::editor()
+{
+    EditorEntry e;
+    e.windows = {
+        {QStringLiteral("HOMMII"), [] { return new HommiiWindow; }},
+        {QStringLiteral("HOMMIIcastle"), [] { return new HommiiCastleWindow; }},
+        {QStringLiteral("HOMMIIhero"), [] { return new HommiiHeroWindow; }},
+        {QStringLiteral("HOMMIIskills"), [] { return new HommiiSkillsWindow; }},
+        {QStringLiteral("HOMMIIarmy"), [] { return new HommiiArmyWindow; }},
+        {QStringLiteral("HOMMIIitem"), [] { return new HommiiItemWindow; }},
+    };
+    return e;
+}

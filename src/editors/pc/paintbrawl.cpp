@@ -113,6 +113,15 @@ FieldTable paintbrawl::fieldTable()
     return table;
 }
 
+EditorEntry paintbrawl::editor()
+{
+    EditorEntry e;
+    e.windows = {{QStringLiteral("PaintBrawl"), [] { return new PaintBrawlWindow; }}};
+    e.fileKinds = QStringLiteral("Player.dat");
+    e.fields = fieldTable;
+    return e;
+}
+
 PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
     : QMainWindow(parent)
     , session_(paintbrawl::fieldTable())

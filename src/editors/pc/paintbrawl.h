@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "toolkit/editorentry.h"
 
 #include <QHash>
 #include <QList>
@@ -33,6 +34,8 @@ constexpr qint64 bytesRead = 0xB9 + 0x50 * 7 + 0x0C + 1;
 // The player file's fields (Text1 to Text32) and the money command, for the editing
 // session and the command line.
 FieldTable fieldTable();
+// The PaintBrawl window on Player.dat.
+EditorEntry editor();
 
 // The skill boxes' rule: text that starts with a number above 10 becomes "10", with the
 // caret at its end. Other text is left as it is.
