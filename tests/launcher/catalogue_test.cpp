@@ -2,40 +2,27 @@
 // and open, its launcher entry opens its first window, and the window on a sample file
 // shows each field as the command line's show does.
 #include "cli/commandline.h"
-#include "core/settings.h"
 #include "launcher/catalogue.h"
 #include "launcher/launcherwindow.h"
 #include "launcher/registry.h"
 #include "support/clirun.h"
-#include "support/files.h"
+#include "support/editorfixture.h"
 #include "support/samplefiles.h"
-#include "support/scriptedplatform.h"
 #include "toolkit/editorwindow.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 #include "support/testmain.h"
 
 class CatalogueTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform_;
-    std::unique_ptr<QTemporaryDir> dir_;
+    EditorFixture f_{QString()}; // no editor's settings file of its own
 
 private slots:
-    void init()
-    {
-        platform_ = std::make_unique<ScriptedPlatform>();
-        dir_ = std::make_unique<QTemporaryDir>();
-        settings::setFolderForTesting(dir_->path());
-    }
-    void cleanup()
-    {
-        settings::setFolderForTesting({});
-        platform_.reset();
-    }
+    void init() { f_.init(); }
+    void cleanup() { f_.cleanup(); }
 
     void rows_data()
     {
@@ -97,8 +84,7 @@ private slots:
         const registry::FileEditor* e = registry::findFileEditor(id);
         QVERIFY(e);
         const FieldTable table = e->fields();
-        const QString file = fixtures::writeFile(*dir_, fixtures::sampleName(*e),
-                                                 fixtures::patterned(fixtures::bytesNeeded(table) + 16));
+        const QString file = f_.write(fixtures::sampleName(*e), fixtures::patterned(fixtures::bytesNeeded(table) + 16));
 
         const fixtures::CliResult shown = fixtures::runCli({QStringLiteral("show"), id, file, QStringLiteral("--json")});
         QVERIFY2(shown.status == cli::kOk, qPrintable(shown.err));
