@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/codecs.h"
-#include "core/stateformats.h"
+#include "core/fileadapters.h"
 
 #include <QByteArray>
 #include <QList>
@@ -50,9 +50,14 @@ struct FieldTable {
     std::function<void(EditSession&)> beforeFileAccess;
     // The console whose savestates the offsets are written for (ZSNES layout for the Super
     // Nintendo, Genecyst for the Genesis). When set, other emulators' states of that
-    // console are opened through their work RAM (stateformats.h); unset for battery saves
+    // console are opened through their work RAM (fileadapters.h); unset for battery saves
     // and every other kind of file.
-    std::optional<stateformats::Machine> machine;
+    std::optional<fileadapters::Machine> machine;
+    // The editor's own savestate kind: a file without its header gets a notice ("does not
+    // look like a ZSNES savestate"), nothing more.
+    fileadapters::NativeFormat nativeFormat = fileadapters::NativeFormat::None;
+
+    fileadapters::Declared declared() const { return {machine, nativeFormat}; }
     // Extra bytes a save writes after the fields (e.g. a checksum), on the patched image.
     std::function<void(const EditSession&, QByteArray& image)> afterFields;
     // The bytes afterFields may change (e.g. where the checksum is kept).

@@ -16,6 +16,7 @@ namespace {
 
 testing::Fault g_fault = testing::Fault::None;
 int g_faultErrno = 0;
+int g_reads = 0;
 
 // A rewrite patches up to this many leading bytes in memory; the rest is streamed.
 constexpr qint64 kPatchedBytes = 16 * 1024 * 1024;
@@ -105,6 +106,7 @@ private:
 // without following a trick swap to one between the check and the open.
 int openRegular(const QString& path, struct stat* st, QString* why)
 {
+    ++g_reads;
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *why = errnoText(errno);
@@ -222,7 +224,8 @@ void removeStaleTemporaries(const QString& folder)
 // Writes a new file next to target through produce(fd), gives it the original's mode, owner
 // and group (or the default mode for a new file), flushes it and renames it over target.
 // Returns the cause of a failure, or an empty string.
-QString replaceAtomically(const QString& target, const struct stat* original, const std::function<int(int fd)>& produce)
+QString replaceAtomically(const QString& target, const struct stat* original, const std::function<int(int fd)>& produce,
+                          struct stat* written = nullptr)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -255,6 +258,9 @@ QString replaceAtomically(const QString& target, const struct stat* original, co
     if (g_fault == testing::Fault::Commit)
         return abandon(g_faultErrno);
     if (::fsync(fd.get()) != 0)
+        return abandon(errno);
+    // Renaming keeps the modification time: this is the saved file's.
+    if (written && ::fstat(fd.get(), written) != 0)
         return abandon(errno);
     if (const int e = fd.closeChecked()) {
         ::unlink(tempPath.constData());
@@ -331,7 +337,13 @@ QString writeWhole(const QString& path, const QByteArray& data)
     return why.isEmpty() ? QString() : failure("save", path, why);
 }
 
-RewriteResult rewriteChecked(const QString& path, const std::function<void(QByteArray&)>& patch, const RewriteOptions& options)
+namespace {
+
+// A patch that may refuse runs before the ".bak" copy is written, so a refusal leaves no
+// trace; any other runs once the copy is safely made.
+enum class PatchWhen { BeforeBackup, AfterBackup };
+
+RewriteResult rewriteImpl(const QString& path, const RefusablePatch& patch, const RewriteOptions& options, PatchWhen when)
 {
     RewriteResult result;
     if (path.isEmpty()) {
@@ -356,29 +368,43 @@ RewriteResult rewriteChecked(const QString& path, const std::function<void(QByte
     }
     const qint64 size = st.st_size;
 
+    bool same = false;
     if (const ReadResult* expected = options.expected) {
         QByteArray now;
-        const bool same = expected->size == size && expected->modifiedNs == modifiedNs(st)
+        same = expected->size == size && expected->modifiedNs == modifiedNs(st)
             && readAt(in.get(), 0, expected->bytes.size(), &now) == 0 && now == expected->bytes;
-        if (!same) {
-            result.changed = true;
-            result.error = QStringLiteral("\"%1\" has changed since it was read (another program or window wrote to it). "
-                                          "Nothing was written.")
-                               .arg(shown(path));
-            return result;
+    }
+    const qint64 head = qMin(size, qMax(kPatchedBytes, options.minimumSize));
+    QByteArray image;
+    if (const int e = readAt(in.get(), 0, head, &image)) {
+        result.error = failure("save", path, e == ENOMEM ? QStringLiteral("there is not enough memory to hold it") : errnoText(e));
+        return result;
+    }
+    const auto runPatch = [&]() {
+        try {
+            if (const QString refusal = patch(image, same); !refusal.isEmpty()) {
+                result.error = refusal;
+                return false;
+            }
+        } catch (const std::bad_alloc&) {
+            result.error = failure("save", path, QStringLiteral("there is not enough memory for the change"));
+            return false;
         }
+        return true;
+    };
+    if (when == PatchWhen::BeforeBackup && !runPatch())
+        return result;
+    if (options.expected && !same) {
+        result.changed = true;
+        result.error = QStringLiteral("\"%1\" has changed since it was read (another program or window wrote to it). "
+                                      "Nothing was written.")
+                           .arg(shown(path));
+        return result;
     }
     if (size < options.minimumSize) {
         result.error = QStringLiteral("\"%1\" is now %2 bytes long, shorter than the %3 bytes the changed fields need. "
                                       "Nothing was written; the file is not padded.")
                            .arg(shown(path), QString::number(size), QString::number(options.minimumSize));
-        return result;
-    }
-
-    const qint64 head = qMin(size, qMax(kPatchedBytes, options.minimumSize));
-    QByteArray image;
-    if (const int e = readAt(in.get(), 0, head, &image)) {
-        result.error = failure("save", path, e == ENOMEM ? QStringLiteral("there is not enough memory to hold it") : errnoText(e));
         return result;
     }
     if (options.backup) {
@@ -398,28 +424,51 @@ RewriteResult rewriteChecked(const QString& path, const std::function<void(QByte
             return result;
         }
     }
-    try {
-        patch(image);
-    } catch (const std::bad_alloc&) {
-        result.error = failure("save", path, QStringLiteral("there is not enough memory for the change"));
+    if (when == PatchWhen::AfterBackup && !runPatch())
         return result;
-    }
     if (head < size && image.size() != head) {
         result.error = failure("save", path, QStringLiteral("the change would alter the length of a file larger than %1 bytes")
                                                  .arg(QString::number(kPatchedBytes)));
         return result;
     }
     const qint64 newSize = head < size ? size : image.size();
-    why = replaceAtomically(target, &st, [&](int out) {
-        if (const int e = writeAt(out, 0, image.constData(), image.size()))
-            return e;
-        if (const int e = copyRange(in.get(), out, head, size))
-            return e;
-        return ::ftruncate(out, off_t(newSize)) == 0 ? 0 : errno;
-    });
-    if (!why.isEmpty())
+    struct stat written {};
+    why = replaceAtomically(
+        target, &st,
+        [&](int out) {
+            if (const int e = writeAt(out, 0, image.constData(), image.size()))
+                return e;
+            if (const int e = copyRange(in.get(), out, head, size))
+                return e;
+            return ::ftruncate(out, off_t(newSize)) == 0 ? 0 : errno;
+        },
+        &written);
+    if (!why.isEmpty()) {
         result.error = failure("save", path, why);
+        return result;
+    }
+    result.written.bytes = image;
+    result.written.size = qint64(written.st_size);
+    result.written.modifiedNs = modifiedNs(written);
     return result;
+}
+
+} // namespace
+
+RewriteResult rewriteChecked(const QString& path, const std::function<void(QByteArray&)>& patch, const RewriteOptions& options)
+{
+    return rewriteImpl(
+        path,
+        [&](QByteArray& bytes, bool) {
+            patch(bytes);
+            return QString();
+        },
+        options, PatchWhen::AfterBackup);
+}
+
+RewriteResult rewriteOrRefuse(const QString& path, const RefusablePatch& patch, const RewriteOptions& options)
+{
+    return rewriteImpl(path, patch, options, PatchWhen::BeforeBackup);
 }
 
 QString rewrite(const QString& path, const std::function<void(QByteArray&)>& patch, bool backup)
@@ -434,6 +483,16 @@ void injectFault(Fault fault, int errnoValue)
 {
     g_fault = fault;
     g_faultErrno = errnoValue;
+}
+
+int reads()
+{
+    return g_reads;
+}
+
+void resetReads()
+{
+    g_reads = 0;
 }
 } // namespace testing
 

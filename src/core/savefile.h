@@ -45,12 +45,22 @@ struct RewriteResult {
     QString error;        // empty on success
     bool changed = false; // refused because the file is not as expected
     bool ok() const { return error.isEmpty(); }
+    // On success, the file as the rewrite left it, as read() would find it (its first
+    // bytes as far as the patch saw them): what a later rewrite may expect.
+    ReadResult written;
 };
 // rewrite() with the checks above. The patch gets the file's first bytes (all of a file up
 // to 16 MiB); the rest is copied as it is, so a patch may not change the length of a larger
 // file.
 RewriteResult rewriteChecked(const QString& path, const std::function<void(QByteArray&)>& patch,
                              const RewriteOptions& options);
+
+// rewriteChecked() for a patch that may refuse. The patch runs on the bytes read before
+// anything (the ".bak" copy included) is written, and is told whether they are still as
+// options.expected found them (false when nothing is expected). A message it returns is
+// the result, and nothing is written; a refusal takes precedence over a changed file.
+using RefusablePatch = std::function<QString(QByteArray& bytes, bool asExpected)>;
+RewriteResult rewriteOrRefuse(const QString& path, const RefusablePatch& patch, const RewriteOptions& options);
 
 // Creates or replaces path with data, atomically.
 QString writeWhole(const QString& path, const QByteArray& data);
@@ -62,6 +72,10 @@ QString backupPath(const QString& path);
 namespace testing {
 enum class Fault { None, Open, Write, Commit };
 void injectFault(Fault fault, int errnoValue);
+// How many times a file was opened for reading (by read() or a rewrite) since the last
+// reset.
+int reads();
+void resetReads();
 } // namespace testing
 
 } // namespace savefile

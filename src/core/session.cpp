@@ -55,116 +55,52 @@ void EditSession::runFileAccessStep()
 
 // ---------------------------------------------------------------- reading
 
-// ---------------------------------------------------------------- other emulators' states
-
-std::optional<savefile::ReadResult> EditSession::readForeign(QByteArray* image)
+savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage>* opened)
 {
+    opened->reset();
     foreignFormat_.clear();
-    if (!table_.machine)
-        return std::nullopt;
-    const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
-    if (!head.ok() || !stateformats::mayBeForeign(head.bytes))
-        return std::nullopt;
-    savefile::ReadResult whole = savefile::read(fileName_, stateformats::kMaxInflated + 1);
-    if (!whole.ok())
-        return whole;
-    if (whole.bytes.size() > stateformats::kMaxInflated) {
-        whole.error = QStringLiteral("\"%1\" is too large to be a savestate.").arg(QDir::toNativeSeparators(fileName_));
-        return whole;
+    const fileadapters::Declared declared = table_.declared();
+    if (!table_.machine) {
+        runFileAccessStep();
+        // Only what the fields need, and the header a notice looks at.
+        savefile::ReadResult file = savefile::read(fileName_, qMax(bytesNeeded(), fileadapters::kHeadSize));
+        if (file.ok())
+            *opened = fileadapters::open(file.bytes, declared).image;
+        return file;
     }
-    const stateformats::Recognition r = stateformats::decode(*table_.machine, whole.bytes);
-    if (!r.error.isEmpty()) {
-        whole.error = QStringLiteral("\"%1\" cannot be read: %2.").arg(QDir::toNativeSeparators(fileName_), r.error);
-        return whole;
+    // Another emulator's state is read whole. The format is known before the file-access
+    // step runs: a game may lay its fields out by the kind of file.
+    savefile::ReadResult file = savefile::read(fileName_, fileadapters::kMaxInflated + 1);
+    if (file.ok()) {
+        const QString shownName = QDir::toNativeSeparators(fileName_);
+        if (file.bytes.size() > fileadapters::kMaxInflated && !fileadapters::recognise(file.bytes, declared).native) {
+            file.error = QStringLiteral("\"%1\" is too large to be a savestate.").arg(shownName);
+        } else {
+            fileadapters::Opened o = fileadapters::open(file.bytes, declared);
+            if (!o.image) {
+                file.error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shownName, o.error);
+            } else {
+                if (!o.image->native)
+                    foreignFormat_ = o.image->format;
+                *opened = std::move(o.image);
+            }
+        }
     }
-    if (!r.decoded)
-        return std::nullopt;
-    foreignFormat_ = r.decoded->name;
-    *image = r.decoded->image;
-    return whole;
+    runFileAccessStep();
+    return file;
 }
 
 bool EditSession::unavailable(const QString& control) const
 {
-    if (!isForeignState() || !table_.machine)
+    if (!image_ || image_->native)
         return false;
     const FieldRow* f = field(control);
     if (!f)
         return false;
-    const stateformats::Window window = stateformats::nativeWorkRam(*table_.machine);
     for (qint64 offset : offsets(control))
-        if (!window.contains(offset, f->codec.width))
+        if (!image_->holds(offset, f->codec.width))
             return true;
     return false;
-}
-
-bool EditSession::foreignOnDisk() const
-{
-    if (isForeignState())
-        return true;
-    if (!table_.machine)
-        return false;
-    const savefile::ReadResult head = savefile::read(fileName_, stateformats::kHeadSize);
-    return head.ok() && stateformats::mayBeForeign(head.bytes);
-}
-
-// A patch of the native image, made a patch of another emulator's state: the state is
-// decoded as it is on disk, patched, and encoded in the shape it was read.
-std::function<void(QByteArray&)> EditSession::throughState(const std::function<void(QByteArray&)>& patch,
-                                                           QByteArray* image) const
-{
-    const stateformats::Machine machine = *table_.machine;
-    return [machine, patch, image](QByteArray& file) {
-        const stateformats::Recognition r = stateformats::decode(machine, file);
-        if (!r.decoded)
-            return; // checked before: the file changed in between; it is written back as it is
-        QByteArray patched = r.decoded->image;
-        patch(patched);
-        file = r.decoded->encode(patched);
-        if (image)
-            *image = patched;
-    };
-}
-
-// Why a patch cannot go into the state on disk: it cannot be decoded, or the patch would
-// change bytes outside the work RAM the state holds (those bytes have no place in it).
-// Checked before anything, the ".bak" copy included, is written.
-QString EditSession::refusalForState(const std::function<void(QByteArray&)>& patch) const
-{
-    const QString shownName = QDir::toNativeSeparators(fileName_);
-    const savefile::ReadResult file = savefile::read(fileName_, stateformats::kMaxInflated + 1);
-    if (!file.ok())
-        return file.error;
-    const stateformats::Recognition r = stateformats::decode(*table_.machine, file.bytes);
-    if (!r.decoded)
-        return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
-            .arg(shownName, r.error.isEmpty() ? QString() : QStringLiteral(": ") + r.error);
-    QByteArray image = r.decoded->image;
-    patch(image);
-    const stateformats::Window window = stateformats::nativeWorkRam(*table_.machine);
-    const QByteArray& before = r.decoded->image;
-    bool outside = image.size() != before.size();
-    for (qsizetype i = 0; !outside && i < image.size(); ++i)
-        outside = image[i] != before[i] && !window.contains(i, 1);
-    if (outside)
-        return QStringLiteral("This save would change bytes that \"%1\" (a %2) does not hold. Nothing was written.")
-            .arg(shownName, r.decoded->name);
-    return {};
-}
-
-// ---------------------------------------------------------------- reading
-
-savefile::ReadResult EditSession::readFile(QByteArray* image)
-{
-    // The format is known before the file-access step runs: a game may lay its fields out
-    // by the kind of file.
-    std::optional<savefile::ReadResult> foreign = readForeign(image);
-    runFileAccessStep();
-    if (foreign)
-        return *foreign;
-    savefile::ReadResult file = savefile::read(fileName_, bytesNeeded());
-    *image = file.bytes;
-    return file;
 }
 
 EditSession::LoadResult EditSession::load()
@@ -175,16 +111,16 @@ EditSession::LoadResult EditSession::load()
         st.text.clear();
     }
     LoadResult result;
-    QByteArray image;
-    read_ = readFile(&image);
+    read_ = readFile(&image_);
     readPath_ = fileName_;
-    const savefile::ReadResult& file = read_;
-    if (!file.ok()) {
-        result.error = file.error;
+    if (!read_.ok()) {
+        result.error = read_.error;
         return result;
     }
-    result.fileSize = image.size();
-    result.shortFile = !isForeignState() && result.fileSize < bytesNeeded();
+    const QByteArray& image = image_->bytes;
+    // A native image is the file, of which the fields need bytesNeeded().
+    result.fileSize = image_->native ? qMin<qint64>(image.size(), bytesNeeded()) : image.size();
+    result.shortFile = image_->native && result.fileSize < bytesNeeded();
     for (const FieldRow& f : table_.fields) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
@@ -342,37 +278,23 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
         if (table_.afterFields)
             table_.afterFields(*this, image);
     };
-    // The file's shape is taken from the disk as it is now: a state that could not be
-    // decoded at load (or became another emulator's since) never gets native offsets.
-    const bool foreign = foreignOnDisk();
-    if (foreign) {
-        if (const QString refusal = refusalForState(patch); !refusal.isEmpty()) {
-            result.status = SaveResult::Status::Failed;
-            result.message = refusal;
-            return result;
-        }
-    }
-
     savefile::RewriteOptions options;
     options.backup = backup;
     // What the last load read of this file, if it read it.
-    const bool readThisFile = read_.ok() && read_.size >= 0 && readPath_ == fileName_;
+    const bool readThisFile = read_.ok() && read_.size >= 0 && readPath_ == fileName_ && image_;
     if (readThisFile && ifChanged == IfFileChanged::Ask)
         options.expected = &read_;
     // Fields past the end of a file that was short when read were filled in on purpose
     // and lengthen it; a file that shrank since is refused.
-    if (readThisFile && !foreign)
+    if (readThisFile && image_->native)
         options.minimumSize = qMin(writesEnd, read_.size);
-    const savefile::RewriteResult rewritten =
-        savefile::rewriteChecked(fileName_, foreign ? throughState(patch, nullptr) : patch, options);
+    QByteArray patched;
+    const savefile::RewriteResult rewritten = rewriteImage(patch, options, &patched);
     if (!rewritten.ok()) {
         result.status = rewritten.changed ? SaveResult::Status::Changed : SaveResult::Status::Failed;
         result.message = rewritten.error;
         return result;
     }
-    QByteArray image;
-    read_ = readFile(&image);
-    readPath_ = fileName_;
     for (const Write& w : writes) {
         State& st = state_[w.control];
         st.loadedText = st.text;
@@ -401,24 +323,14 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
             table_.afterFields(*this, image);
         written = image;
     };
-    const bool foreign = foreignOnDisk();
-    if (foreign) {
-        if (const QString refusal = refusalForState(nativePatch); !refusal.isEmpty()) {
-            result.status = SaveResult::Status::Failed;
-            result.message = refusal;
-            return result;
-        }
-    }
-    const QString error = savefile::rewrite(fileName_, foreign ? throughState(nativePatch, nullptr) : nativePatch, backup);
-    if (!error.isEmpty()) {
+    savefile::RewriteOptions options;
+    options.backup = backup;
+    const savefile::RewriteResult rewritten = rewriteImage(nativePatch, options, &written);
+    if (!rewritten.ok()) {
         result.status = SaveResult::Status::Failed;
-        result.message = error;
+        result.message = rewritten.error;
         return result;
     }
-    // The file is now as this session wrote it: a later save compares against that.
-    QByteArray image;
-    read_ = readFile(&image);
-    readPath_ = fileName_;
     for (const QString& control : reread) {
         const FieldRow* f = field(control);
         if (!f)
@@ -439,14 +351,19 @@ bool EditSession::differsFromFile()
 {
     if (fileName_.isEmpty())
         return false;
-    QByteArray image;
-    const savefile::ReadResult file = readFile(&image);
-    if (!file.ok())
+    std::optional<fileadapters::FileImage> opened;
+    const savefile::ReadResult file = readFile(&opened);
+    if (!file.ok() || !opened)
         return false;
+    const QByteArray& image = opened->bytes;
     for (const FieldRow& f : table_.fields) {
-        if (unavailable(f.control))
+        const QList<qint64> at = offsets(f.control);
+        const qint64 first = at.value(0, -1);
+        bool held = true;
+        for (qint64 offset : at)
+            held = held && opened->holds(offset, f.codec.width);
+        if (!held)
             continue;
-        const qint64 first = offsets(f.control).value(0, -1);
         const QString inFile = first >= 0 && first + f.codec.width <= image.size()
             ? f.codec.show(image.mid(first, f.codec.width))
             : QString();
@@ -454,4 +371,59 @@ bool EditSession::differsFromFile()
             return true;
     }
     return false;
+}
+
+// ---------------------------------------------------------------- writing
+
+savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByteArray&)>& patch,
+                                                  const savefile::RewriteOptions& options, QByteArray* patched)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName_);
+    const bool keptForeign = image_ && !image_->native && readPath_ == fileName_;
+    std::optional<fileadapters::FileImage> used;
+    const auto patchFile = [&](QByteArray& file, bool asExpected) -> QString {
+        if (asExpected) {
+            // The file is as the load read it: its image is the one kept.
+            used = image_;
+        } else {
+            // The file's shape is taken from the disk as it is now: a state that could not
+            // be decoded at load (or became another emulator's since) never gets native
+            // offsets.
+            fileadapters::Opened now = fileadapters::open(file, table_.declared());
+            if (!now.image || (keptForeign && now.image->native))
+                return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
+                    .arg(shownName, now.error.isEmpty() ? QString() : QStringLiteral(": ") + now.error);
+            used = std::move(now.image);
+        }
+        if (used->native) {
+            patch(file);
+            used->bytes = file;
+            *patched = file;
+            return {};
+        }
+        // Another emulator's state takes only what its regions hold; checked before
+        // anything, the ".bak" copy included, is written.
+        QByteArray image = used->bytes;
+        patch(image);
+        const QByteArray& before = used->bytes;
+        bool outside = image.size() != before.size();
+        for (qsizetype i = 0; !outside && i < image.size(); ++i)
+            outside = image[i] != before[i] && !used->holds(i, 1);
+        if (outside)
+            return QStringLiteral("This save would change bytes that \"%1\" (a %2) does not hold. Nothing was written.")
+                .arg(shownName, used->format);
+        file = used->encode(image);
+        used->bytes = image;
+        *patched = image;
+        return {};
+    };
+    const savefile::RewriteResult rewritten = savefile::rewriteOrRefuse(fileName_, patchFile, options);
+    if (rewritten.ok()) {
+        // The file is now as this session wrote it: a later save compares against that.
+        read_ = rewritten.written;
+        readPath_ = fileName_;
+        image_ = std::move(used);
+        foreignFormat_ = image_->native ? QString() : image_->format;
+    }
+    return rewritten;
 }

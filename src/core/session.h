@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <QString>
 #include <optional>
 
@@ -61,6 +62,8 @@ public:
     // state keeps. It shows no value and refuses any text.
     bool unavailable(const QString& control) const;
     static QString unavailableText() { return QStringLiteral("unavailable"); }
+    // The file as the last load or save left it, opened; null when it could not be read.
+    const fileadapters::FileImage* fileImage() const { return image_ ? &*image_ : nullptr; }
 
     // ------------------------------------------------------------------ texts
     bool holds(const QString& control) const;       // the last load found the field in the file
@@ -117,16 +120,16 @@ private:
         QString text;
     };
     void runFileAccessStep();
-    // The whole file, and in *image its native image, when it is another emulator's
-    // state of the table's machine (or the error that stops it); nullopt for any other file.
-    std::optional<savefile::ReadResult> readForeign(QByteArray* image);
-    // Runs the file-access step and reads the file: *image gets the bytes the fields are
-    // read from (the decoded work RAM for another emulator's state).
-    savefile::ReadResult readFile(QByteArray* image);
-    bool foreignOnDisk() const;
-    std::function<void(QByteArray&)> throughState(const std::function<void(QByteArray&)>& patch,
-                                                  QByteArray* image) const;
-    QString refusalForState(const std::function<void(QByteArray&)>& patch) const;
+    // Reads the file and opens it through the adapter that recognises it; the table's
+    // file-access step runs once the format is known. *opened gets the image, or nothing
+    // when the read or the open failed (the result's error says why).
+    savefile::ReadResult readFile(std::optional<fileadapters::FileImage>* opened);
+    // Rewrites the file with patch applied to its image, in the shape the file has: the
+    // image kept from the last read when the file is still as read, else the file opened as
+    // it is now. Refuses a patch that reaches outside what the file holds. On success the
+    // kept image and read_ are the file as written, and *patched the image patched.
+    savefile::RewriteResult rewriteImage(const std::function<void(QByteArray&)>& patch,
+                                         const savefile::RewriteOptions& options, QByteArray* patched);
     std::optional<QByteArray> storedBytes(const FieldRow& f, QString* why) const;
 
     FieldTable table_;
@@ -136,4 +139,5 @@ private:
     QHash<QString, State> state_;
     QSet<QString> armed_;
     QString foreignFormat_;
+    std::optional<fileadapters::FileImage> image_; // the file as read_ found it, opened
 };

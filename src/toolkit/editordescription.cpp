@@ -14,9 +14,9 @@ FieldTable fieldTableOf(const EditorDescription& description)
     return table;
 }
 
-FileFilter otherEmulatorsFilter(stateformats::Machine machine)
+FileFilter otherEmulatorsFilter(fileadapters::Machine machine)
 {
-    if (machine == stateformats::Machine::SuperNintendo)
+    if (machine == fileadapters::Machine::SuperNintendo)
         return {QStringLiteral("snes9x and RetroArch Savestates"),
                 QStringLiteral("*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.state*")};
     return {QStringLiteral("Genesis Plus GX and RetroArch Savestates"), QStringLiteral("*.state*")};
@@ -30,6 +30,7 @@ FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
     joined.beforeFileAccess = windows.first().beforeFileAccess;
     joined.afterFields = windows.first().afterFields;
     joined.machine = windows.first().machine;
+    joined.nativeFormat = windows.first().nativeFormat;
     joined.afterFieldsOffsets = windows.first().afterFieldsOffsets;
     QSet<QString> fieldIds;
     QSet<QString> commandIds;

@@ -194,7 +194,7 @@ struct EditorDescription : FieldTable {
 
 // The Open dialog's entry for other emulators' savestates of a console, shown after an
 // editor's own kind of file.
-FileFilter otherEmulatorsFilter(stateformats::Machine machine);
+FileFilter otherEmulatorsFilter(fileadapters::Machine machine);
 
 // The field table of a description, with every field and command named for the command
 // line (fieldids.h).

@@ -1,6 +1,6 @@
 #include "toolkit/editorwindow.h"
 
-#include "core/filekinds.h"
+#include "core/fileadapters.h"
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/numericlineedit.h"
@@ -1137,11 +1137,8 @@ QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const
     // Another emulator's state: the format it was recognised as.
     if (session_.isForeignState())
         return session_.foreignFormat();
-    const filekinds::Kind kind = filekinds::kindOfFilter(desc_.filter.description, desc_.filter.pattern);
-    if (kind.name.isEmpty())
-        return {};
-    const savefile::ReadResult head = savefile::read(name, filekinds::kHeaderBytes);
-    return head.ok() ? filekinds::recognise(kind, desc_.filter.pattern, name, head.bytes) : QString();
+    const fileadapters::FileImage* image = session_.fileImage();
+    return image ? fileadapters::notice(*image, desc_.declared(), desc_.filter.pattern, name) : QString();
 }
 
 void EditorWindow::updateStatus()

@@ -4,6 +4,7 @@
 #include "cli/commandline.h"
 #include "core/savefile.h"
 #include "core/settings.h"
+#include "launcher/catalogue.h"
 #include "launcher/registry.h"
 #include "support/clirun.h"
 #include "support/files.h"
@@ -104,6 +105,30 @@ private slots:
         }
         for (const ArmingRow& a : t.arming)
             QVERIFY2(readable.match(a.id).hasMatch(), qPrintable(a.id));
+    }
+
+    // An editor whose Open dialog offers its console's own savestates declares that kind
+    // (for the notice on a file without its header), and one that opens other emulators'
+    // states declares its console's.
+    void everyEditorDeclaresItsSavestateKind_data() { editors_data(); }
+    void everyEditorDeclaresItsSavestateKind()
+    {
+        QFETCH(QString, id);
+        const registry::FileEditor* e = registry::findFileEditor(id);
+        QVERIFY(e);
+        const FieldTable t = e->fields();
+        const QStringList patterns = e->fileKinds.split(u';');
+        using fileadapters::NativeFormat;
+        NativeFormat expected = NativeFormat::None;
+        if (e->console == catalogue::kSuperNintendo && patterns.contains(QStringLiteral("*.zs*")))
+            expected = NativeFormat::ZsnesState;
+        if (e->console == catalogue::kGenesis && patterns.contains(QStringLiteral("*.gs*")))
+            expected = NativeFormat::GenecystState;
+        QCOMPARE(int(t.nativeFormat), int(expected));
+        if (t.machine)
+            QCOMPARE(int(t.nativeFormat), int(*t.machine == fileadapters::Machine::SuperNintendo
+                                                  ? NativeFormat::ZsnesState
+                                                  : NativeFormat::GenecystState));
     }
 
     void showThenSetTheShownValuesLeavesTheFileIdentical_data() { editors_data(); }

@@ -80,6 +80,9 @@ private slots:
     void rewriteThroughSymbolicLink();
     void backupHoldsOldBytesAndReplacesOlderBackup();
     void failedBackupWritesNothing();
+    void refusingPatch_data();
+    void refusingPatch();
+    void writtenIsWhatTheNextSaveExpects();
     void writeWholeCreatesAndReplaces();
 
     void writeFailures_data();
@@ -235,6 +238,86 @@ void SaveFileTest::failedBackupWritesNothing()
     QCOMPARE(fixtures::readFile(path), before);
     QCOMPARE(entries(dir.path()), listing);
     QCOMPARE(entries(savefile::backupPath(path)), QStringList());
+}
+
+// A patch that may refuse: told whether the bytes are still as read, its refusal beats a
+// changed file, and either leaves the file and its folder (no ".bak") as they were.
+void SaveFileTest::refusingPatch_data()
+{
+    QTest::addColumn<bool>("changedSinceRead");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("expectChanged");
+    QTest::newRow("refused, file as read") << false << "no room for that" << false;
+    QTest::newRow("refused, file changed since") << true << "no room for that" << false;
+    QTest::newRow("accepted, file changed since") << true << "" << true;
+}
+
+void SaveFileTest::refusingPatch()
+{
+    QFETCH(bool, changedSinceRead);
+    QFETCH(QString, refusal);
+    QFETCH(bool, expectChanged);
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), fixtures::patterned(48));
+    const savefile::ReadResult read = savefile::read(path);
+    QVERIFY(read.ok());
+    QByteArray now = read.bytes;
+    if (changedSinceRead) {
+        now[3] = 'X';
+        fixtures::writeFile(dir, QStringLiteral("state.zst"), now);
+    }
+    const QStringList listing = entries(dir.path());
+    savefile::RewriteOptions options;
+    options.backup = true;
+    options.expected = &read;
+    bool toldAsRead = !changedSinceRead;
+    QByteArray given;
+    const savefile::RewriteResult r = savefile::rewriteOrRefuse(
+        path,
+        [&](QByteArray& bytes, bool asExpected) {
+            toldAsRead = asExpected;
+            given = bytes;
+            patchTwo(bytes);
+            return refusal;
+        },
+        options);
+    QCOMPARE(given, now); // the bytes on disk, not the ones read before
+    QCOMPARE(toldAsRead, !changedSinceRead);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.changed, expectChanged);
+    if (!refusal.isEmpty())
+        QCOMPARE(r.error, refusal);
+    QCOMPARE(fixtures::readFile(path), now);
+    QCOMPARE(entries(dir.path()), listing);
+}
+
+// What a rewrite reports as written is the file as read() finds it afterwards, so the
+// next save can expect it without reading the file again.
+void SaveFileTest::writtenIsWhatTheNextSaveExpects()
+{
+    QTemporaryDir dir;
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.srm"), fixtures::patterned(48));
+    savefile::RewriteOptions options;
+    const savefile::RewriteResult first = savefile::rewriteOrRefuse(path, [](QByteArray& bytes, bool) {
+        bytes.append("longer");
+        return QString();
+    }, options);
+    QVERIFY2(first.ok(), qPrintable(first.error));
+    const savefile::ReadResult after = savefile::read(path);
+    QCOMPARE(first.written.bytes, after.bytes);
+    QCOMPARE(first.written.size, after.size);
+    QCOMPARE(first.written.modifiedNs, after.modifiedNs);
+
+    options.expected = &first.written;
+    bool asRead = false;
+    const savefile::RewriteResult second = savefile::rewriteOrRefuse(path, [&](QByteArray& bytes, bool asExpected) {
+        asRead = asExpected;
+        patchTwo(bytes);
+        return QString();
+    }, options);
+    QVERIFY2(second.ok(), qPrintable(second.error));
+    QVERIFY(asRead);
+    QCOMPARE(fixtures::readFile(path), patched(after.bytes));
 }
 
 void SaveFileTest::writeWholeCreatesAndReplaces()

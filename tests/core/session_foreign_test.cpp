@@ -3,6 +3,8 @@
 // fields outside work RAM are unavailable and never written; a fill that reaches outside
 // work RAM and a damaged file are refused with the file left as it was.
 #include "core/bytes.h"
+#include "core/fileadapters.h"
+#include "core/savefile.h"
 #include "core/session.h"
 #include "support/emulatorstates.h"
 #include "support/files.h"
@@ -197,6 +199,74 @@ private slots:
         session.setText(QStringLiteral("Text1"), QStringLiteral("1"));
         QVERIFY(!session.save(false).ok());
         QCOMPARE(fixtures::readFile(path), file);
+    }
+
+    // A save reads the file once (the changed-on-disk check and the bytes it patches are
+    // the same read) and decodes nothing while the file is as the load left it: the image
+    // kept from the load is patched and encoded. A file another program changed is
+    // decoded once, as it is now, when told to apply the edits to it.
+    void oneReadPerSave_data()
+    {
+        QTest::addColumn<int>("machine");
+        QTest::addColumn<QByteArray>("file");
+        QByteArray zst = QByteArray("ZSNES Save State File V143\x1a\x8f", 28) + fixtures::patterned(0x30000);
+        const QByteArray raw = snes9x(workRam(0x20000));
+        QTest::newRow("ZSNES") << int(Machine::SuperNintendo) << zst;
+        QTest::newRow("snes9x gzip") << int(Machine::SuperNintendo) << gzip(raw);
+        QTest::newRow("RetroArch RZIP+RASTATE") << int(Machine::SuperNintendo) << rzip(rastate(raw), 0x20000);
+        QTest::newRow("Genesis Plus GX") << int(Machine::Genesis) << genplus(workRam(0x10000));
+    }
+    void oneReadPerSave()
+    {
+        QFETCH(int, machine);
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = fixtures::writeFile(dir, QStringLiteral("game.state"), file);
+        EditSession session(table(Machine(machine)));
+        session.setFileName(path);
+        QVERIFY(session.load().ok());
+        const auto countedSave = [&](const QString& money, EditSession::IfFileChanged ifChanged, int opens) {
+            session.setText(QStringLiteral("Text1"), money);
+            savefile::testing::resetReads();
+            fileadapters::testing::resetOpens();
+            const EditSession::SaveResult r = session.save(false, ifChanged);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(savefile::testing::reads(), 1);
+            QCOMPARE(fileadapters::testing::opens(), opens);
+        };
+        countedSave(QStringLiteral("4660"), EditSession::IfFileChanged::Ask, 0);
+        if (QTest::currentTestFailed())
+            return;
+        // The next save expects the file as the last one wrote it.
+        countedSave(QStringLiteral("4661"), EditSession::IfFileChanged::Ask, 0);
+        if (QTest::currentTestFailed())
+            return;
+
+        fixtures::writeFile(dir, QStringLiteral("game.state"), file); // another program
+        session.setText(QStringLiteral("Text1"), QStringLiteral("4662"));
+        QCOMPARE(session.save(false).status, EditSession::SaveResult::Status::Changed);
+        QCOMPARE(fixtures::readFile(path), file);
+        countedSave(QStringLiteral("4662"), EditSession::IfFileChanged::Apply, 1);
+        if (QTest::currentTestFailed())
+            return;
+        countedSave(QStringLiteral("4663"), EditSession::IfFileChanged::Ask, 0);
+        if (QTest::currentTestFailed())
+            return;
+
+        EditSession again(table(Machine(machine)));
+        again.setFileName(path);
+        QVERIFY(again.load().ok());
+        QCOMPARE(again.text(QStringLiteral("Text1")), QStringLiteral("4663"));
+        QCOMPARE(again.foreignFormat(), session.foreignFormat());
+        // Only the field changed in the end: 4663 is 0x1237.
+        const fileadapters::Declared declared{Machine(machine)};
+        const qint64 ram = machine == int(Machine::SuperNintendo) ? kSnesRam : kGenesisRam;
+        QByteArray expected = fileadapters::open(file, declared).image->bytes;
+        expected[ram + 0x101] = 0x37;
+        expected[ram + 0x102] = 0x12;
+        const fileadapters::Opened written = fileadapters::open(fixtures::readFile(path), declared);
+        QVERIFY2(written.image, qPrintable(written.error));
+        QVERIFY2(written.image->bytes == expected, fixtures::firstDifference(written.image->bytes, expected).constData());
     }
 
     // A state that another program replaced by something unreadable since it was read is

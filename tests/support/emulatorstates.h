@@ -2,14 +2,14 @@
 // tests of the decoder and of editors opening such files.
 #pragma once
 
-#include "core/stateformats.h"
+#include "core/fileadapters.h"
 
 #include <QByteArray>
 #include <QtEndian>
 
 namespace emulatorstates {
 
-using namespace stateformats;
+using namespace fileadapters;
 
 inline QByteArray le32(quint32 v)
 {

@@ -36,6 +36,7 @@ EditorDescription description(Layout layout = Layout::Menu)
     s.layout = layout;
     s.settingsFile = kSettings;
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.savedCaption = QStringLiteral("Comfort Game");
     s.tabs = {QStringLiteral("General"), QStringLiteral("Hero")};
     s.fields = {

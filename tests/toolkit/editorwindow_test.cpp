@@ -582,7 +582,7 @@ private slots:
     void otherEmulatorsStatesShowWhatTheyHold()
     {
         EditorDescription desc = testDescription();
-        desc.machine = stateformats::Machine::SuperNintendo;
+        desc.machine = fileadapters::Machine::SuperNintendo;
         desc.fields[0].offsets = {0xC13 + 0x10}; // Gold, in work RAM; the others lie before it
         std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
         QByteArray ram = emulatorstates::workRam(0x20000);

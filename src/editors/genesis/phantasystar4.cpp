@@ -102,7 +102,8 @@ EditorDescription phantasyStarIVDescription()
     s.startupErrors = StartupErrors::Continue;
     s.settingsFile = QStringLiteral("Tamsk-PS4SaveGameEditor.cfg");
     s.filter = {QStringLiteral("Genecyst Savestates (*.gs0)"), QStringLiteral("*.gs*")};
-    s.machine = stateformats::Machine::Genesis;
+    s.nativeFormat = fileadapters::NativeFormat::GenecystState;
+    s.machine = fileadapters::Machine::Genesis;
     s.hasLimit = false;
     s.savedCaption.clear(); // Save confirms nothing
     s.hasFileNameBox = true;

@@ -36,7 +36,8 @@ EditorDescription shadowrunDescription()
     s.caption = QStringLiteral("Shadowrun v1.0");
     s.settingsFile = QStringLiteral("Tamsk-Shadowrun.cfg");
     s.filter = {QStringLiteral("Genecyst Savestates (*.zs0)"), QStringLiteral("*.gs*")};
-    s.machine = stateformats::Machine::Genesis;
+    s.nativeFormat = fileadapters::NativeFormat::GenecystState;
+    s.machine = fileadapters::Machine::Genesis;
     s.keyFilter = false; // the boxes take any key; what a byte cannot hold is refused on saving
     s.savedCaption = QStringLiteral("Shadowrun");
     s.aboutMenuCaption = QStringLiteral("&About");

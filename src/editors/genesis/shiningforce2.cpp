@@ -59,7 +59,8 @@ EditorDescription shiningForceIIDescription(int part)
     s.caption = QLatin1String(p.caption);
     s.settingsFile = QStringLiteral("Tamsk-ShiningForceIISaveGameEditor.cfg"); // shared by the three parts
     s.filter = {QStringLiteral("Genecyst Savestates (*.gs0)"), QStringLiteral("*.gs*")};
-    s.machine = stateformats::Machine::Genesis;
+    s.nativeFormat = fileadapters::NativeFormat::GenecystState;
+    s.machine = fileadapters::Machine::Genesis;
     s.hasLimit = false;
     s.keyFilter = false; // no filter and no maxima; what a byte cannot hold is refused on saving
     s.savedCaption = QStringLiteral("Shining Force II");

@@ -37,7 +37,8 @@ EditorDescription breathOfFireIIDescription()
     s.caption = QStringLiteral("Breath of Fire II v1.01");
     s.settingsFile = QStringLiteral("Tamsk-BreathOfFireIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Breath of Fire II");
     s.aboutCaption = QStringLiteral("Breath of Fire II Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

@@ -77,7 +77,8 @@ EditorDescription chronoTriggerDescription()
     s.caption = QStringLiteral("Chrono Trigger v1.14");
     s.settingsFile = QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Chrono Trigger");
     s.aboutCaption = QStringLiteral("Chrono Trigger Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

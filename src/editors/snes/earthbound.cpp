@@ -50,6 +50,7 @@ EditorDescription earthBoundDescription()
     s.caption = QStringLiteral("EarthBound v1.0");
     s.settingsFile = QStringLiteral("Tamsk-EarthBoundSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.hasLimit = false;
     s.keyFilter = false; // values are signed: a box takes a minus sign
     s.savedCaption = QStringLiteral("EarthBound Hacker");

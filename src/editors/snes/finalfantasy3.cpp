@@ -179,6 +179,7 @@ EditorDescription finalFantasy3Description()
     s.caption = QStringLiteral("Final Fantasy III 1.01");
     s.settingsFile = QStringLiteral("Tamsk-FinalFantasyIIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.hasLimit = false;
     s.keyFilter = false; // words are signed: a box takes a minus sign
     s.savedCaption = QStringLiteral("Final Fantasy III");

@@ -126,7 +126,8 @@ EditorDescription finalFantasyVDescription()
     s.startupErrors = StartupErrors::Stop;
     s.settingsFile = QStringLiteral("Tamsk-FFVSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.loadControl = QStringLiteral("Command6");
     s.hasSaveButton = false;
     s.hasBackUp = true;

@@ -55,6 +55,7 @@ EditorDescription illusionOfGaiaDescription()
     s.caption = QStringLiteral("Illusion of Gaia v1.0");
     s.settingsFile = QStringLiteral("Tamsk-IllusionSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.hasLimit = false;
     s.savedCaption = QStringLiteral("Illusion of Gaia");
     s.aboutCaption = QStringLiteral("Illusion of Gaia");

@@ -26,7 +26,8 @@ EditorDescription kingOfDragonsDescription()
     s.caption = QStringLiteral("The King of Dragons v1.01");
     s.settingsFile = QStringLiteral("Tamsk-TheKingOfDragonsSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     // No Limit item: every typed change is clamped to the box's maximum.
     s.hasLimit = false;
     s.keyFilter = false;

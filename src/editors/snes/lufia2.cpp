@@ -78,7 +78,8 @@ EditorDescription lufiaIIDescription()
     s.caption = QStringLiteral("Lufia II v1.01");
     s.settingsFile = QStringLiteral("Tamsk-LufiaIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Lufia II");
     s.aboutCaption = QStringLiteral("Lufia II Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

@@ -46,7 +46,8 @@ EditorDescription magicKnightRayearthDescription()
     s.caption = QStringLiteral("Magic Knight Rayearth v1.01");
     s.settingsFile = QStringLiteral("Tamsk-MagicKnightRayearthSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Magic Knight Rayearth");
     s.aboutCaption = QStringLiteral("Magic Knight Rayearth Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

@@ -25,7 +25,8 @@ EditorDescription megaMan9Description()
     s.caption = QStringLiteral("Mega Man 9 (Rockman & Fort\u00e9) v1.0");
     s.settingsFile = QStringLiteral("Tamsk-MegaMan9SaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.hasLimit = false;
     s.keyFilter = false; // bolts are a signed word
     s.savedCaption = QStringLiteral("Mega Man 9");

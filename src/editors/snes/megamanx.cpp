@@ -19,7 +19,8 @@ EditorDescription megaManXDescription()
     s.caption = QStringLiteral("Mega Man X v1.0");
     s.settingsFile = QStringLiteral("Tamsk-MegaManXSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.hasLimit = false;
     s.keyFilter = false;
     s.savedCaption = QStringLiteral("Mega Man X");

@@ -196,7 +196,8 @@ EditorDescription describe(const Part& part)
     s.caption = QStringLiteral("Ogre Battle v1.05");
     s.settingsFile = QStringLiteral("Tamsk-OgreBattleSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.hasLimit = false;
     s.keyFilter = false;
     s.returnTo = part.returnWindow;

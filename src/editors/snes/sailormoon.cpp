@@ -132,7 +132,8 @@ EditorDescription sailorMoonDescription()
     s.caption = kCaption;
     s.settingsFile = QStringLiteral("Tamsk-SailorMoonSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates & Sram Saves(*.zst, *.srm)"), QStringLiteral("*.zs*;*.srm")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Sailor Moon: Another Story");
     s.aboutCaption = QStringLiteral("Sailor Moon RPG Hacker");
     s.aboutText = QStringLiteral("This is for the English Translation of Sailor Moon RPG =\u00de\r\n"

@@ -21,7 +21,8 @@ EditorDescription secretOfEvermoreDescription()
     s.caption = QStringLiteral("Secret of Evermore v1.0");
     s.settingsFile = QStringLiteral("Tamsk-SecretOfEvermore.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Secret of Evermore");
     s.aboutCaption = QStringLiteral("Secret of Evermore Hacker");
     s.aboutText = QStringLiteral("This program can only do Zsnes Savestate files so far\r\n"

@@ -46,7 +46,8 @@ EditorDescription secretOfManaDescription()
     s.caption = QStringLiteral("Secret of Mana v1.0");
     s.settingsFile = QStringLiteral("Tamsk-SecretOfManaSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Secret of Mana");
     s.aboutCaption = QStringLiteral("Secret of Mana Hacker");
     s.aboutText = QStringLiteral("This is a Secret of Mana Editor.  It might not work\r\n"

@@ -215,7 +215,8 @@ EditorDescription secretOfManaIIDescription()
     s.startupErrors = StartupErrors::Continue;
     s.settingsFile = QStringLiteral("Tamsk-SOMIISaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = kTitle;
     s.hasFileNameBox = true;
     s.aboutMenuCaption = QStringLiteral("&About");

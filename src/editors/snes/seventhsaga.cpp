@@ -43,7 +43,8 @@ EditorDescription seventhSagaDescription()
     s.caption = QStringLiteral("7th Saga v1.0");
     s.settingsFile = QStringLiteral("Tamsk-7thSagaSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("7th Saga");
     s.aboutCaption = QStringLiteral("7th Saga Hacker");
     s.aboutText = QStringLiteral("This is a 7th Saga Editor!  It might be able to do\r\n"

@@ -139,7 +139,8 @@ EditorDescription superMarioRpgDescription()
     s.startupErrors = StartupErrors::Continue;
     s.settingsFile = QStringLiteral("Tamsk-SMRPGSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Super Mario RPG");
     s.hasBackUp = true;
     s.backUpCaption = QStringLiteral("&Backup");

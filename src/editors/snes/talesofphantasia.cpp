@@ -40,7 +40,8 @@ EditorDescription talesOfPhantasiaDescription()
     s.caption = QStringLiteral("Tales of Phantasia v1.0");
     s.settingsFile = QStringLiteral("Tamsk-TalesofPhantasiaSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.savedCaption = QStringLiteral("Tales of Phantasia");
     s.aboutCaption = QStringLiteral("Tales of Phantasia Hacker");
     s.aboutText = QStringLiteral("This is for the non-fully translated version of Tales\r\n"

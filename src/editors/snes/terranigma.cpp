@@ -7,6 +7,7 @@ EditorDescription terranigmaDescription()
     s.caption = QStringLiteral("Terranigma v1.0");
     s.settingsFile = QStringLiteral("Tamsk-Terranigma.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.savedCaption = QStringLiteral("Terranigma");
     s.saveInFileMenu = true;
     s.askToSaveOnClose = true;

@@ -15,7 +15,8 @@ EditorDescription tokimekiDescription()
     s.caption = QStringLiteral("Tokimeki Memorial v1.0");
     s.settingsFile = QStringLiteral("Tamsk-TokimekiSaveGameEditor.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
-    s.machine = stateformats::Machine::SuperNintendo;
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
+    s.machine = fileadapters::Machine::SuperNintendo;
     s.hasLimit = false;
     s.keyFilter = false; // signed words: a minus sign can be typed
     s.savedCaption = QStringLiteral("Tokimeki Memorial");

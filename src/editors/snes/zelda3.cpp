@@ -100,6 +100,7 @@ EditorDescription zelda3Description()
     s.caption = QStringLiteral("Zelda 3:  A Link to the Past v1.01");
     s.settingsFile = QStringLiteral("Tamsk-Zelda3.cfg");
     s.filter = {QStringLiteral("Zsnes Savestates (*.zst)"), QStringLiteral("*.zs*")};
+    s.nativeFormat = fileadapters::NativeFormat::ZsnesState;
     s.hasLimit = false;
     s.savedCaption = QStringLiteral("Zelda 3");
     s.saveControl = QStringLiteral("Command5");

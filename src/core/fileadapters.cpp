@@ -1,11 +1,14 @@
-#include "core/stateformats.h"
+#include "core/fileadapters.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QList>
 #include <QStringList>
 #include <QtEndian>
 #include <zlib.h>
 
-namespace stateformats {
+namespace fileadapters {
 namespace {
 
 const QByteArray kRzipMagic("#RZIPv\x01#", 8);
@@ -194,24 +197,49 @@ std::optional<CoreRam> bsnesRam(const QByteArray& state, QString* error)
     return std::nullopt;
 }
 
-std::optional<CoreRam> coreRam(Machine machine, const QByteArray& state, QString* error)
+std::optional<CoreRam> genplusRam(const QByteArray& state, QString* error)
 {
-    if (machine == Machine::SuperNintendo) {
-        if (state.startsWith(kSnes9xMagic))
-            return snes9xRam(state, error);
-        if (state.startsWith(kBsnesMagic) && state.size() > 0x258)
-            return bsnesRam(state, error);
+    if (state.size() < 16 + kGenesisWorkRam) {
+        *error = QStringLiteral("it ends before its work RAM does");
         return std::nullopt;
     }
-    if (state.startsWith(kGenplusMagic)) {
-        if (state.size() < 16 + kGenesisWorkRam) {
-            *error = QStringLiteral("it ends before its work RAM does");
-            return std::nullopt;
-        }
-        return CoreRam{QStringLiteral("Genesis Plus GX"), 16, true};
-    }
-    return std::nullopt;
+    return CoreRam{QStringLiteral("Genesis Plus GX"), 16, true};
 }
+
+// An emulator core's own state, as it is alone or inside the containers.
+struct Core {
+    Machine machine;
+    bool (*recognises)(const QByteArray& head);
+    // Where work RAM lies; nullopt with an empty error when the state turns out not to be
+    // this core's after all.
+    std::optional<CoreRam> (*locate)(const QByteArray& state, QString* error);
+};
+
+const Core kCores[] = {
+    {Machine::SuperNintendo, [](const QByteArray& head) { return head.startsWith(kSnes9xMagic); }, snes9xRam},
+    {Machine::SuperNintendo, [](const QByteArray& head) { return head.startsWith(kBsnesMagic); },
+     [](const QByteArray& state, QString* error) {
+         // Shorter than its header: not a bsnes state, whatever its first bytes.
+         return state.size() > 0x258 ? bsnesRam(state, error) : std::nullopt;
+     }},
+    {Machine::Genesis, [](const QByteArray& head) { return head.startsWith(kGenplusMagic); }, genplusRam},
+};
+
+// A container around a core state, peeled from the outside in.
+struct Container {
+    bool (*recognises)(const QByteArray& head);
+    std::optional<Layer> (*peel)(const QByteArray& file, QString* error);
+};
+
+bool isGzip(const QByteArray& head)
+{
+    return head.size() >= 2 && quint8(head[0]) == 0x1F && quint8(head[1]) == 0x8B;
+}
+
+const Container kContainers[] = {
+    {[](const QByteArray& head) { return head.startsWith(kRzipMagic) || isGzip(head); }, peelCompression},
+    {[](const QByteArray& head) { return head.startsWith(kRastateMagic); }, peelRastate},
+};
 
 QString describe(const QString& core, const QStringList& layers)
 {
@@ -229,79 +257,207 @@ QString describe(const QString& core, const QStringList& layers)
     return name;
 }
 
-} // namespace
-
-Window nativeWorkRam(Machine machine)
+// Another emulator's state of machine: its containers peeled, its core's work RAM put in
+// the native window. nullopt with an empty *why when the bytes are none of these after all
+// (a bsnes "BST1" shorter than its header), and the file is taken as a native one.
+std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QString* why)
 {
-    return machine == Machine::SuperNintendo ? Window{0xC13, kSnesWorkRam} : Window{0x2478, kGenesisWorkRam};
-}
-
-QString nativeName(Machine machine)
-{
-    return machine == Machine::SuperNintendo ? QStringLiteral("ZSNES savestate") : QStringLiteral("Genecyst savestate");
-}
-
-bool mayBeForeign(const QByteArray& head)
-{
-    for (const QByteArray& magic : {kRzipMagic, kRastateMagic, kSnes9xMagic, kBsnesMagic, kGenplusMagic})
-        if (head.startsWith(magic))
-            return true;
-    return head.size() >= 2 && quint8(head[0]) == 0x1F && quint8(head[1]) == 0x8B;
-}
-
-Recognition decode(Machine machine, const QByteArray& file)
-{
-    Recognition result;
     QStringList names;
     QList<std::function<QByteArray(const QByteArray&)>> wraps; // outermost first
     QByteArray state = file;
-    for (auto peel : {peelCompression, peelRastate}) {
+    for (const Container& c : kContainers) {
+        if (!c.recognises(state.left(kHeadSize)))
+            continue;
         QString error;
-        std::optional<Layer> layer = peel(state, &error);
-        if (!error.isEmpty()) {
-            result.error = error;
-            return result;
+        std::optional<Layer> layer = c.peel(state, &error);
+        if (!layer) {
+            *why = error;
+            return std::nullopt;
         }
-        if (layer) {
-            names << layer->name;
-            wraps << layer->wrap;
-            state = layer->inner;
-        }
+        names << layer->name;
+        wraps << layer->wrap;
+        state = layer->inner;
     }
     QString error;
-    const std::optional<CoreRam> ram = coreRam(machine, state, &error);
+    std::optional<CoreRam> ram;
+    for (const Core& core : kCores) {
+        if (core.machine == machine && core.recognises(state.left(kHeadSize))) {
+            ram = core.locate(state, &error);
+            break;
+        }
+    }
     if (!ram) {
         // A container around something else is still a foreign file, not a native one.
         if (!error.isEmpty() || !wraps.isEmpty())
-            result.error = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows")
-                                                 .arg(machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo")
-                                                                                        : QStringLiteral("Genesis"))
-                                           : error;
-        return result;
+            *why = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows")
+                                         .arg(machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo")
+                                                                                : QStringLiteral("Genesis"))
+                                   : error;
+        return std::nullopt;
     }
 
-    const Window window = nativeWorkRam(machine);
-    Decoded d;
-    d.name = describe(ram->core, names);
-    d.image = QByteArray(window.offset + window.size, '\0');
-    const qint64 ramSize = window.size;
-    if (ram->offset + ramSize > state.size()) {
-        result.error = QStringLiteral("it ends before its work RAM does");
-        return result;
+    const Region window = nativeWorkRam(machine);
+    if (ram->offset + window.size > state.size()) {
+        *why = QStringLiteral("it ends before its work RAM does");
+        return std::nullopt;
     }
-    for (qint64 a = 0; a < ramSize; ++a)
-        d.image[window.offset + a] = state[ram->offset + (ram->wordSwapped ? (a ^ 1) : a)];
+    FileImage image;
+    image.format = describe(ram->core, names);
+    image.native = false;
+    image.regions = {window};
+    image.bytes = QByteArray(window.offset + window.size, '\0');
+    for (qint64 a = 0; a < window.size; ++a)
+        image.bytes[window.offset + a] = state[ram->offset + (ram->wordSwapped ? (a ^ 1) : a)];
     const CoreRam where = *ram;
-    d.encode = [state, wraps, window, where](const QByteArray& image) {
+    image.encode = [state, wraps, window, where](const QByteArray& patched) {
         QByteArray inner = state;
         for (qint64 a = 0; a < window.size; ++a)
-            inner[where.offset + (where.wordSwapped ? (a ^ 1) : a)] = image[window.offset + a];
+            inner[where.offset + (where.wordSwapped ? (a ^ 1) : a)] = patched[window.offset + a];
         for (qsizetype i = wraps.size() - 1; i >= 0; --i)
             inner = wraps[i](inner);
         return inner;
     };
-    result.decoded = d;
-    return result;
+    return image;
+}
+
+FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteArray&), std::optional<Machine> only)
+{
+    return {name, false,
+            [recognises, only](const QByteArray& head, const Declared& declared) {
+                return declared.machine && (!only || *only == *declared.machine) && recognises(head);
+            },
+            [](const QByteArray& file, const Declared& declared, QString* why) {
+                return openForeign(*declared.machine, file, why);
+            }};
+}
+
+// A native kind: the image is the file.
+FileAdapter nativeAdapter(const QString& name, const QByteArray& magic)
+{
+    return {name, true, [magic](const QByteArray& head, const Declared&) { return head.startsWith(magic); },
+            [name](const QByteArray& file, const Declared&, QString*) {
+                FileImage image;
+                image.bytes = file;
+                image.format = name;
+                image.encode = [](const QByteArray& patched) { return patched; };
+                return std::optional<FileImage>(image);
+            }};
+}
+
+const QString kZsnesName = QStringLiteral("ZSNES savestate");
+const QString kGenecystName = QStringLiteral("Genecyst savestate");
+
+// The file-name patterns of the native savestate kinds, as the Open dialogs offer them.
+QString nativePattern(NativeFormat format)
+{
+    return format == NativeFormat::ZsnesState ? QStringLiteral("*.zs") : QStringLiteral("*.gs");
+}
+
+QStringList patternList(const QString& patterns)
+{
+    QStringList list;
+    for (const QString& p : patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts))
+        list << p.trimmed();
+    return list;
+}
+
+bool matches(const QString& pattern, const QString& fileName)
+{
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(QFileInfo(fileName).fileName()).hasMatch();
+}
+
+int g_opens = 0;
+
+} // namespace
+
+Region nativeWorkRam(Machine machine)
+{
+    return machine == Machine::SuperNintendo ? Region{0xC13, kSnesWorkRam} : Region{0x2478, kGenesisWorkRam};
+}
+
+QString nativeName(Machine machine)
+{
+    return machine == Machine::SuperNintendo ? kZsnesName : kGenecystName;
+}
+
+bool FileImage::holds(qint64 at, qint64 width) const
+{
+    if (native)
+        return true;
+    for (const Region& r : regions)
+        if (r.contains(at, width))
+            return true;
+    return false;
+}
+
+const QList<FileAdapter>& adapters()
+{
+    static const QList<FileAdapter> list = {
+        foreignAdapter(QStringLiteral("RetroArch compressed state"),
+                       [](const QByteArray& head) { return head.startsWith(kRzipMagic); }, std::nullopt),
+        foreignAdapter(QStringLiteral("gzip-compressed state"), isGzip, std::nullopt),
+        foreignAdapter(QStringLiteral("RetroArch state"),
+                       [](const QByteArray& head) { return head.startsWith(kRastateMagic); }, std::nullopt),
+        foreignAdapter(QStringLiteral("snes9x state"), kCores[0].recognises, Machine::SuperNintendo),
+        foreignAdapter(QStringLiteral("bsnes-mercury state"), kCores[1].recognises, Machine::SuperNintendo),
+        foreignAdapter(QStringLiteral("Genesis Plus GX state"), kCores[2].recognises, Machine::Genesis),
+        nativeAdapter(kZsnesName, QByteArrayLiteral("ZSNES Save State File")),
+        nativeAdapter(kGenecystName, QByteArrayLiteral("GST")),
+        nativeAdapter(QStringLiteral("file"), QByteArray()),
+    };
+    return list;
+}
+
+const FileAdapter& recognise(const QByteArray& head, const Declared& declared)
+{
+    const QByteArray start = head.left(kHeadSize);
+    for (const FileAdapter& a : adapters())
+        if (a.recognises(start, declared))
+            return a;
+    return adapters().last();
+}
+
+Opened open(const QByteArray& file, const Declared& declared)
+{
+    ++g_opens;
+    Opened result;
+    const QByteArray head = file.left(kHeadSize);
+    for (const FileAdapter& a : adapters()) {
+        if (!a.recognises(head, declared))
+            continue;
+        QString why;
+        result.image = a.open(file, declared, &why);
+        if (result.image) {
+            result.image->adapter = &a;
+            return result;
+        }
+        if (!why.isEmpty()) {
+            result.error = why;
+            return result;
+        }
+        // Not of this kind after all: the next adapter.
+    }
+    return result; // unreachable: the plain file opens anything
+}
+
+QString notice(const FileImage& image, const Declared& declared, const QString& patterns, const QString& fileName)
+{
+    if (declared.native == NativeFormat::None || !image.native)
+        return {};
+    const QString expected = declared.native == NativeFormat::ZsnesState ? kZsnesName : kGenecystName;
+    if (image.adapter && image.adapter->name == expected)
+        return {};
+    // A file of another kind the editor opens as well (Sailor Moon's "*.srm" battery
+    // saves) is not a savestate and needs no notice.
+    const QString own = nativePattern(declared.native);
+    for (const QString& p : patternList(patterns)) {
+        if (!p.startsWith(own, Qt::CaseInsensitive) && p != QStringLiteral("*.*") && p != QStringLiteral("*")
+            && matches(p, fileName))
+            return {};
+    }
+    return QStringLiteral("does not look like a %1").arg(expected);
 }
 
 std::optional<QByteArray> gunzip(const QByteArray& data, QString* why)
@@ -366,4 +522,15 @@ QByteArray rzip(const QByteArray& data, quint32 chunkSize)
     return out;
 }
 
-} // namespace stateformats
+namespace testing {
+int opens()
+{
+    return g_opens;
+}
+void resetOpens()
+{
+    g_opens = 0;
+}
+} // namespace testing
+
+} // namespace fileadapters
