@@ -27,8 +27,8 @@ struct FieldRow {
     QString id;               // command-line name; derived from the label when empty (fieldids.h)
 };
 
-// A command button whose caption toggles between its resting text and "OK!". While it
-// reads "OK!", every save first applies fill to the file's bytes.
+// A command button that arms and disarms a fill (its caption shows "OK!" while armed).
+// While it is armed, every save first applies fill to the file's bytes.
 struct ArmingRow {
     QString control;
     QString caption;

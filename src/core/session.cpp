@@ -7,16 +7,18 @@
 EditSession::EditSession(FieldTable table)
     : table_(std::move(table))
 {
-    for (const FieldRow& f : table_.fields)
+    for (qsizetype i = 0; i < table_.fields.size(); ++i) {
+        const FieldRow& f = table_.fields[i];
         state_.insert(f.control, State{f.offsets, {}, {}, {}});
+        if (!fieldIndex_.contains(f.control)) // the first row of a name is the field
+            fieldIndex_.insert(f.control, i);
+    }
 }
 
 const FieldRow* EditSession::field(const QString& control) const
 {
-    for (const FieldRow& f : table_.fields)
-        if (f.control == control)
-            return &f;
-    return nullptr;
+    const auto it = fieldIndex_.constFind(control);
+    return it == fieldIndex_.cend() ? nullptr : &table_.fields[*it];
 }
 
 QString EditSession::fieldName(const QString& control) const

@@ -137,6 +137,7 @@ private:
     savefile::ReadResult read_; // the file as the last load or save left it
     QString readPath_;          // the file read_ is of
     QHash<QString, State> state_;
+    QHash<QString, qsizetype> fieldIndex_; // a field's row in table_.fields, by control
     QSet<QString> armed_;
     QString foreignFormat_;
     std::optional<fileadapters::FileImage> image_; // the file as read_ found it, opened

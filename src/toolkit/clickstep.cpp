@@ -1,9 +1,12 @@
 #include "toolkit/clickstep.h"
 
+#include "toolkit/binder.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -22,15 +25,47 @@ protected:
         if (event->type() != QEvent::MouseButtonRelease
             || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
-        if (auto* label = qobject_cast<QLabel*>(watched))
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
             label->setText(next_(label->text()));
-        else if (auto* box = qobject_cast<QLineEdit*>(watched))
+            // A label says nothing when its text changes; the step tells whoever watches.
+            for (const auto& changed : stepped)
+                changed();
+        } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
             box->setText(next_(box->text()));
+        }
         return false;
     }
 
+public:
+    QList<std::function<void()>> stepped;
+
 private:
     StepRule next_;
+};
+
+// Read and set as the label or text box it is; a stepped label also reports its steps.
+class StepperAccess : public ControlAccess {
+public:
+    StepperAccess(const ControlAccess* base, StepOnClick* steps)
+        : base_(base)
+        , steps_(steps)
+    {
+    }
+    QString text(const QWidget* c) const override { return base_->text(c); }
+    void setText(QWidget* c, const QString& text) const override { base_->setText(c, text); }
+    void watch(QWidget* c, QObject* context, const std::function<void()>& changed) const override
+    {
+        base_->watch(c, context, changed);
+        if (qobject_cast<QLabel*>(c))
+            steps_->stepped.append([context = QPointer<QObject>(context), changed] {
+                if (context)
+                    changed();
+            });
+    }
+
+private:
+    const ControlAccess* base_;
+    StepOnClick* steps_;
 };
 
 } // namespace
@@ -51,7 +86,9 @@ QWidget* makeClickStepper(StepControl kind, StepRule next)
         w = box;
     }
     w->setCursor(Qt::PointingHandCursor);
-    new StepOnClick(w, std::move(next));
+    auto* steps = new StepOnClick(w, std::move(next));
+    const ControlAccess* base = accessFor(w);
+    setOwnAccess(w, std::make_shared<StepperAccess>(base, steps));
     return w;
 }
 

@@ -147,7 +147,9 @@ void EditorWindow::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            addAction(menu, row->control, row->caption)->setCheckable(true);
+            QAction* item = addAction(menu, row->control, row->caption);
+            item->setCheckable(true);
+            connect(item, &QAction::toggled, this, [this, control = row->control](bool on) { session_.setArmed(control, on); });
         }
     }
     if (!desc_.partSwitches.isEmpty()) {
@@ -328,6 +330,7 @@ void EditorWindow::buildBody()
             auto* box = new QCheckBox(a.caption);
             box->setObjectName(a.control);
             controls_.insert(a.control, box);
+            connect(box, &QCheckBox::toggled, this, [this, control = a.control](bool on) { session_.setArmed(control, on); });
             rows.append({a.page, a.control, nullptr, box});
             continue;
         }
@@ -432,12 +435,22 @@ bool EditorWindow::backUpOn() const
 
 bool EditorWindow::isArmed(const QString& control) const
 {
+    return session_.isArmed(control);
+}
+
+void EditorWindow::setArmed(const QString& control, bool armed)
+{
+    const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(), [&](const ArmingRow& a) { return a.control == control; });
+    if (row == desc_.arming.end())
+        return;
+    session_.setArmed(control, armed);
+    // What the user sees follows the flag; it is never read back.
     if (QAction* entry = actions_.value(control); entry && entry->isCheckable())
-        return entry->isChecked();
-    if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
-        return box->isChecked();
-    auto* b = qobject_cast<QPushButton*>(controls_.value(control));
-    return b && b->text() == kArmed;
+        entry->setChecked(armed);
+    else if (auto* box = qobject_cast<QCheckBox*>(controls_.value(control)))
+        box->setChecked(armed);
+    else if (auto* button = qobject_cast<QPushButton*>(controls_.value(control)))
+        button->setText(armed ? kArmed : row->caption);
 }
 
 QWidget* EditorWindow::control(const QString& name) const
@@ -457,38 +470,23 @@ QWidget* EditorWindow::page(int index) const
 
 QString EditorWindow::fieldText(const QString& name) const
 {
+    if (binder_.isBound(name))
+        return binder_.text(name);
+    // Not a field (or not bound yet, while the game's afterBuild runs).
     QWidget* w = controls_.value(name);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentIndex() < 0 && !combo->isEditable() ? combo->placeholderText() : combo->currentText();
-    if (auto* check = qobject_cast<QCheckBox*>(w))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
+    const ControlAccess* access = accessFor(w);
+    return access ? access->text(w) : QString();
 }
 
 void EditorWindow::setFieldText(const QString& name, const QString& text)
 {
-    QWidget* w = controls_.value(name);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable()) {
-            combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-            combo->setEditText(text);
-        } else {
-            // A name outside the list shows as the placeholder of an empty selection.
-            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            combo->setPlaceholderText(index < 0 ? text : QString());
-            combo->setCurrentIndex(index);
-        }
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->setChecked(text == u"1");
+    if (binder_.isBound(name)) {
+        binder_.setText(name, text);
+        return;
     }
+    QWidget* w = controls_.value(name);
+    if (const ControlAccess* access = accessFor(w))
+        access->setText(w, text);
 }
 
 void EditorWindow::setFieldOffsets(const QString& control, const QList<qint64>& offsets)
@@ -511,24 +509,20 @@ QString EditorWindow::messageCaption() const
 void EditorWindow::syncSession()
 {
     session_.setFileName(fileName());
-    for (const FieldRow& f : desc_.fields) {
-        // A control the user left alone stands for the text the session read, even where
-        // the control cannot show that text exactly.
-        const QString shown = fieldText(f.control);
-        session_.setText(f.control, shown == shownAtRead_.value(f.control) ? session_.loadedText(f.control) : shown);
-    }
-    for (const ArmingRow& a : desc_.arming)
-        session_.setArmed(a.control, isArmed(a.control));
+    // A control the user left alone stands for the text the session read, even where the
+    // control cannot show that text exactly.
+    for (const FieldRow& f : desc_.fields)
+        session_.setText(f.control, binder_.isChanged(f.control) ? binder_.text(f.control) : session_.loadedText(f.control));
 }
 
 void EditorWindow::showSessionTexts()
 {
     for (const FieldRow& f : desc_.fields) {
         setFieldText(f.control, session_.text(f.control));
-        shownAtRead_.insert(f.control, fieldText(f.control));
+        binder_.markAsRead(f.control);
         showAvailability(f.control);
+        refreshTip(f.control);
     }
-    refreshMarks();
 }
 
 // A field another emulator's state does not hold is disabled, and says why where the user
@@ -649,10 +643,9 @@ bool EditorWindow::readFields(bool report)
             for (const FieldRow& f : desc_.fields) {
                 if (f.codec.control == ControlKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
-                shownAtRead_.insert(f.control, fieldText(f.control));
+                binder_.markAsRead(f.control);
             }
         }
-        refreshMarks();
         updateStatus();
         return false;
     }
@@ -693,9 +686,8 @@ bool EditorWindow::save()
         return false;
     }
     // What was written is now what the file holds.
-    for (const FieldRow& f : desc_.fields)
-        shownAtRead_.insert(f.control, fieldText(f.control));
-    refreshMarks();
+    binder_.markAllAsRead();
+    announceWrite();
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
@@ -752,10 +744,7 @@ void EditorWindow::toggleArming(const QString& control)
     for (const ArmingRow& a : desc_.arming) {
         if (a.control != control)
             continue;
-        if (button->text() == a.caption)
-            button->setText(kArmed);
-        else if (button->text() == kArmed)
-            button->setText(a.caption);
+        setArmed(control, !session_.isArmed(control));
         if (QWidget* next = controls_.value(a.focusAfterToggle))
             next->setFocus();
     }
@@ -797,9 +786,9 @@ bool EditorWindow::runCommand(const QString& control)
     }
     for (const QString& shown : c->shows) {
         setFieldText(shown, session_.text(shown));
-        shownAtRead_.insert(shown, fieldText(shown));
-        refreshMark(shown);
+        binder_.markAsRead(shown);
     }
+    announceWrite();
     if (!c->doneText.isEmpty())
         platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
                               MessageButtons::Ok);
@@ -835,6 +824,57 @@ void EditorWindow::switchTo(const QString& window)
     switching_ = true;
     close();
     showOrOpen(window);
+}
+
+namespace {
+// Two names of one file: the same file once links and relative parts are resolved.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && !cb.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+} // namespace
+
+// The windows of one editor (a main window and its character or part windows) often
+// have one file open together. A write by one of them is the program's own: the others
+// take it in at once, so that only another program's write makes a later save ask
+// whether to apply the edits to a changed file.
+void EditorWindow::announceWrite()
+{
+    const QString name = fileName();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* other = qobject_cast<EditorWindow*>(w);
+        if (other && other != this && !other->isClosing() && sameFile(other->fileName(), name))
+            other->takeSiblingWrite();
+    }
+}
+
+void EditorWindow::takeSiblingWrite()
+{
+    // The edits still pending here, by field.
+    QHash<QString, QString> pending;
+    for (const FieldRow& f : desc_.fields)
+        if (binder_.isChanged(f.control))
+            pending.insert(f.control, binder_.text(f.control));
+    session_.setFileName(fileName());
+    const EditSession::LoadResult file = session_.load();
+    runFileAccessHooks();
+    if (!file.ok())
+        return; // the next save or read says what is wrong with the file
+    for (const FieldRow& f : desc_.fields) {
+        setFieldText(f.control, session_.text(f.control));
+        binder_.markAsRead(f.control);
+        showAvailability(f.control);
+        const auto edit = pending.constFind(f.control);
+        if (edit != pending.cend()) {
+            setFieldText(f.control, *edit);
+            session_.setText(f.control, binder_.isChanged(f.control) ? *edit : session_.loadedText(f.control));
+        }
+        refreshTip(f.control);
+    }
 }
 
 bool EditorWindow::differsFromFile()
@@ -1047,23 +1087,17 @@ void EditorWindow::addComforts()
     bar->addWidget(statusNotice_);
     bar->addPermanentWidget(statusModified_);
 
+    binder_.onMarked = [this](const QString& control) { refreshTip(control); };
+    binder_.onAnyChanged = [this](bool any) { statusModified_->setVisible(any); };
     for (const FieldRow& f : desc_.fields) {
         QWidget* w = controls_.value(f.control);
         if (!w)
             continue;
-        const auto mark = [this, control = f.control] { refreshMark(control); };
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            connect(edit, &QLineEdit::textChanged, this, mark);
-            if (f.codec.control == ControlKind::Number && edit->toolTip().isEmpty()) {
-                const QString tip = comforts::rangeTip(f);
-                edit->setToolTip(tip);
-                rangeTips_.insert(f.control, tip);
-            }
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            connect(combo, &QComboBox::currentTextChanged, this, mark);
-            connect(combo, &QComboBox::currentIndexChanged, this, mark);
-        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            connect(check, &QCheckBox::toggled, this, mark);
+        binder_.bind(f.control, w, this);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.codec.control == ControlKind::Number && edit->toolTip().isEmpty()) {
+            const QString tip = comforts::rangeTip(f);
+            edit->setToolTip(tip);
+            rangeTips_.insert(f.control, tip);
         }
     }
 
@@ -1097,32 +1131,22 @@ void EditorWindow::addComforts()
         first->setFocus();
 }
 
-void EditorWindow::refreshMark(const QString& control)
+void EditorWindow::refreshTip(const QString& control)
 {
-    QWidget* w = controls_.value(control);
-    if (!w || !statusModified_)
+    const auto tip = rangeTips_.constFind(control);
+    if (tip == rangeTips_.cend())
         return;
-    const QString shown = fieldText(control);
-    comforts::markChanged(w, shown != shownAtRead_.value(control));
+    QWidget* w = controls_.value(control);
     // A field the open file cannot hold keeps the tooltip that says so.
-    if (rangeTips_.contains(control) && !w->property("unavailable").toBool()) {
-        // A stored value above the typing maximum is shown as it stands; say so.
-        const FieldRow* f = session_.field(control);
-        bool number = false;
-        const qint64 value = shown.toLongLong(&number);
-        const bool above = f && f->max && number && value > *f->max && shown == shownAtRead_.value(control);
-        w->setToolTip(above ? comforts::aboveMaximumTip(*f, shown) : rangeTips_.value(control));
-    }
-    statusModified_->setVisible(std::any_of(desc_.fields.begin(), desc_.fields.end(), [this](const FieldRow& f) {
-        QWidget* c = controls_.value(f.control);
-        return c && c->property("changed").toBool();
-    }));
-}
-
-void EditorWindow::refreshMarks()
-{
-    for (const FieldRow& f : desc_.fields)
-        refreshMark(f.control);
+    if (!w || w->property("unavailable").toBool())
+        return;
+    // A stored value above the typing maximum is shown as it stands; say so.
+    const QString shown = binder_.text(control);
+    const FieldRow* f = session_.field(control);
+    bool number = false;
+    const qint64 value = shown.toLongLong(&number);
+    const bool above = f && f->max && number && value > *f->max && !binder_.isChanged(control);
+    w->setToolTip(above ? comforts::aboveMaximumTip(*f, shown) : *tip);
 }
 
 QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const

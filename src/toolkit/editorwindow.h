@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "toolkit/binder.h"
 #include "toolkit/editordescription.h"
 
 #include <QHash>
@@ -37,7 +38,9 @@ public:
     QString fileName() const;
     bool limitOn() const;
     bool backUpOn() const;
+    // Whether a fill is armed: the session's flag. A button shows "OK!" while armed.
     bool isArmed(const QString& control) const;
+    void setArmed(const QString& control, bool armed);
 
     // A control (or menu action holder) by designer name.
     QWidget* control(const QString& name) const;
@@ -46,7 +49,8 @@ public:
     QAction* action(const QString& name) const;
     QWidget* page(int index) const;
 
-    // The text a field's control shows ("1"/"0" for check boxes), and setting it.
+    // The text a field's control shows ("1"/"0" for check boxes), and setting it (the
+    // control's own signals stay silent; its changed mark follows).
     QString fieldText(const QString& control) const;
     void setFieldText(const QString& control, const QString& text);
     void setFieldOffsets(const QString& control, const QList<qint64>& offsets);
@@ -124,8 +128,13 @@ private:
     // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
     // controls (after the game's afterBuild, so they cover its controls too).
     void addComforts();
-    void refreshMarks();
-    void refreshMark(const QString& control);
+    // A numeric box's range tooltip, or the one saying it shows a value above its maximum.
+    void refreshTip(const QString& control);
+    // Tells every other open window on this file that this one has just written it.
+    void announceWrite();
+    // Another window of this program wrote the file: untouched fields show what it
+    // wrote and the next save compares against it; pending edits stay.
+    void takeSiblingWrite();
     void updateStatus();
     // The notice for the file just read, if any.
     QString noticeAfterRead(bool readOk, bool startup) const;
@@ -138,7 +147,7 @@ private:
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
     EditSession session_;
-    QHash<QString, QString> shownAtRead_; // each field's control text right after the last read
+    Binder binder_; // the field controls, each marked against what it showed at the last read
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* stepped_ = nullptr;
     QWidget* belowPages_ = nullptr;

@@ -87,16 +87,16 @@ void alignLabelColumns(const QList<QWidget*>& pages)
         if (!grid)
             continue;
         grids << grid;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            QLayoutItem* item = grid->itemAtPosition(row, 0);
+        // Item by item: a look-up by row and column searches the whole grid, which made
+        // this quadratic in the number of rows.
+        for (int i = 0; i < grid->count(); ++i) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
             // Only captions set the column's width; a check box or button spanning two
             // columns does not.
-            if (item && qobject_cast<QLabel*>(item->widget())) {
-                int r = 0, c = 0, rs = 0, cs = 0;
-                grid->getItemPosition(grid->indexOf(item->widget()), &r, &c, &rs, &cs);
-                if (cs == 1)
-                    widest = qMax(widest, item->widget()->sizeHint().width());
-            }
+            QWidget* w = grid->itemAt(i)->widget();
+            if (c == 0 && cs == 1 && qobject_cast<QLabel*>(w))
+                widest = qMax(widest, w->sizeHint().width());
         }
     }
     for (QGridLayout* grid : grids)

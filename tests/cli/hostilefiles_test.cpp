@@ -259,10 +259,11 @@ QList<Case> cases()
         list.append(c);
     }
     {
-        // A second window reads the file too, edits another field and saves first.
+        // A second window reads the file too, edits another field and saves first. That
+        // write is the program's own: the first window's save asks nothing (an empty
+        // answer queue would say No) and the file keeps both edits.
         Case c{"a second window saved in between", write(QStringLiteral("shared.zst"), orig),
-               [orig](FrontEnd) { return edited(withField(orig, numberField(1), QStringLiteral("99"))); }, -1,
-               QStringLiteral("has changed since it was read")};
+               [orig](FrontEnd) { return edited(withField(orig, numberField(1), QStringLiteral("99"))); }, -1, {}};
         c.between = [](const QString& p) {
             std::unique_ptr<QWidget> w(registry::create(editor().window));
             auto* second = qobject_cast<EditorWindow*>(w.get());
@@ -270,7 +271,6 @@ QList<Case> cases()
             second->setFieldText(numberField(1).control, QStringLiteral("99"));
             second->save();
         };
-        c.answers = {MessageAnswer::Yes};
         list.append(c);
     }
     {

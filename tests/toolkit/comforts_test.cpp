@@ -5,6 +5,7 @@
 #include "support/editorfixture.h"
 #include "support/fixtures.h"
 #include "core/bytes.h"
+#include "toolkit/clickstep.h"
 #include "toolkit/editorwindow.h"
 
 #include <QApplication>
@@ -152,6 +153,41 @@ private slots:
         QVERIFY(!marked(*w, QStringLiteral("Combo1")));
         QVERIFY(!marked(*w, QStringLiteral("Text2")));
         QVERIFY(!w->showsModified());
+    }
+
+    // A game's own control (a label or read-only box stepped by clicks) marks itself like
+    // any box, and a click back to the value read takes the mark away.
+    void aControlSteppedByClicksMarksItself_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("label") << int(StepControl::Label);
+        QTest::newRow("text box") << int(StepControl::TextBox);
+    }
+    void aControlSteppedByClicksMarksItself()
+    {
+        QFETCH(int, kind);
+        EditorDescription desc = description();
+        desc.makeControl = [kind](const FieldRow& f) -> QWidget* {
+            return f.control == u"Text2" ? makeClickStepper(StepControl(kind), [](const QString& t) { return cycleUpTo(8, t); })
+                                         : nullptr;
+        };
+        auto w = f_.open(desc, zsnesState(), QStringLiteral("ct.zst"));
+        w->show();
+        QWidget* stepper = w->control(QStringLiteral("Text2"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("7"));
+        QTest::mouseClick(stepper, Qt::LeftButton);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("8"));
+        QVERIFY(marked(*w, QStringLiteral("Text2")));
+        QVERIFY(w->showsModified());
+        for (int i = 0; i < 7; ++i) // 1, 2, ... back to 7
+            QTest::mouseClick(stepper, Qt::LeftButton);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("7"));
+        QVERIFY(!marked(*w, QStringLiteral("Text2")));
+        QVERIFY(!w->showsModified());
+        QTest::mouseClick(stepper, Qt::LeftButton);
+        QVERIFY(w->save());
+        QCOMPARE(quint8(fixtures::readFile(f_.file)[0x42]), quint8(8));
+        QVERIFY(!marked(*w, QStringLiteral("Text2")));
     }
 
     void foreignAndShortFilesGetANoticeNotARefusal()

@@ -459,6 +459,95 @@ private slots:
         delete w;
     }
 
+    // A main window and its second-level window on one file: a write by one is taken in
+    // by the other. Its untouched boxes show what was written, its pending edits stay and
+    // its next save asks nothing; only a write by another program still asks.
+    void windowsOfOneEditorShareTheirWrites_data()
+    {
+        QTest::addColumn<QString>("mainField");
+        QTest::addColumn<QString>("mainEdit");
+        QTest::addColumn<QString>("heroField");
+        QTest::addColumn<QString>("heroEdit");
+        QTest::addColumn<quint16>("gold");
+        QTest::addColumn<quint8>("level");
+        QTest::newRow("different fields") << "Text2" << "7" << "Text1" << "555" << quint16(555) << quint8(7);
+        QTest::newRow("the same field: the main window's pending edit is saved last")
+            << "Text2" << "7" << "Text2" << "9" << quint16(1234) << quint8(7);
+    }
+    void windowsOfOneEditorShareTheirWrites()
+    {
+        QFETCH(QString, mainField);
+        QFETCH(QString, mainEdit);
+        QFETCH(QString, heroField);
+        QFETCH(QString, heroEdit);
+        QFETCH(quint16, gold);
+        QFETCH(quint8, level);
+        EditorDescription child = testDescription();
+        child.windowName = QStringLiteral("TestHero");
+        child.settingsFile.clear();
+        EditorDescription desc = testDescription(Layout::Button);
+        desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
+                          [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+        std::unique_ptr<EditorWindow> w(openWith(f_.file, desc));
+        w->show();
+        w->setFieldText(mainField, mainEdit);
+        w->action(QStringLiteral("menuhero"))->trigger();
+        EditorWindow* hero = EditorWindow::findOpen(QStringLiteral("TestHero"));
+        QVERIFY(hero);
+        hero->setFieldText(heroField, heroEdit);
+        QVERIFY(hero->save());
+        hero->close();
+        QVERIFY(w->isVisible());
+
+        // Untouched boxes show the hero window's write; the pending edit is still there.
+        const QString heroShown = heroField == mainField ? mainEdit : heroEdit;
+        QCOMPARE(w->fieldText(heroField), heroShown);
+        QCOMPARE(w->fieldText(mainField), mainEdit);
+        QVERIFY(w->control(mainField)->property("changed").toBool());
+        QCOMPARE(w->control(heroField)->property("changed").toBool(), heroField == mainField);
+        QVERIFY(w->showsModified());
+
+        f_.platform().messages.clear();
+        QVERIFY(w->save());
+        QCOMPARE(f_.platform().messages.size(), 1); // no question, only the confirmation
+        QCOMPARE(f_.platform().lastMessage(), QStringLiteral("Saved!"));
+        QByteArray expected = sample();
+        bytes::writeWord(expected, 0x10, gold);
+        bytes::writeByte(expected, 0x20, level);
+        bytes::writeByte(expected, 0x30, level);
+        QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
+
+        // Another program's write is still a question.
+        after[0x05] = char(0x77);
+        fixtures::writeFile(f_.dir(), QStringLiteral("game.tst"), after);
+        w->setFieldText(QStringLiteral("Text1"), QStringLiteral("1"));
+        QVERIFY(!w->save()); // answered No
+        QVERIFY2(f_.platform().lastMessage().contains(QStringLiteral("has changed since it was read")),
+                 qPrintable(f_.platform().lastMessage()));
+        QCOMPARE(fixtures::readFile(f_.file), after);
+    }
+
+    // The armed state is the window's own: the caption only shows it.
+    void armingIsNotReadFromTheCaption()
+    {
+        std::unique_ptr<EditorWindow> w(openWith(f_.file));
+        auto* button = w->controlAs<QPushButton>(QStringLiteral("Command3"));
+        button->setText(QStringLiteral("OK!"));
+        QVERIFY(!w->isArmed(QStringLiteral("Command3")));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(f_.file), sample());
+        w->setArmed(QStringLiteral("Command3"), true);
+        QCOMPARE(button->text(), QStringLiteral("OK!"));
+        button->setText(QStringLiteral("Fill!"));
+        QVERIFY(w->isArmed(QStringLiteral("Command3")));
+        QVERIFY(w->save());
+        QCOMPARE(fixtures::readFile(f_.file).mid(0x40, 4), QByteArray(4, char(0xAA)));
+        button->click(); // disarms, whatever the caption said
+        QVERIFY(!w->isArmed(QStringLiteral("Command3")));
+        QCOMPARE(button->text(), QStringLiteral("Fill!"));
+    }
+
     void buttonLayoutAboutIsAWindowThatReturns()
     {
         auto* w = new EditorWindow(testDescription(Layout::Button));

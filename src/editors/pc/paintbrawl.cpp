@@ -154,6 +154,7 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
         // Skills are held at 10 while typing; a value read from the file is shown as stored.
         if (f.column < 3)
             connect(box, &QLineEdit::textEdited, box, [box] { paintbrawl::MaxValueOfTextBox(*box); });
+        binder_.bind(boxName(f.box), box, this);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -205,9 +206,8 @@ void PaintBrawlWindow::load()
     session_.setFileName(path_);
     const EditSession::LoadResult r = session_.load();
     for (const Field& f : fields()) {
-        QLineEdit* box = boxes_[f.box - 1];
-        box->setText(session_.text(boxName(f.box)));
-        shownAtRead_.insert(boxName(f.box), box->text());
+        binder_.setText(boxName(f.box), session_.text(boxName(f.box)));
+        binder_.markAsRead(boxName(f.box));
     }
     if (!r.ok()) {
         maxMoney_->setEnabled(false);
@@ -229,10 +229,10 @@ void PaintBrawlWindow::load()
 
 void PaintBrawlWindow::editPlayers()
 {
+    // A box the user left alone stands for the text the session read.
     for (const Field& f : fields()) {
         const QString name = boxName(f.box);
-        const QString text = boxes_[f.box - 1]->text();
-        session_.setText(name, text == shownAtRead_.value(name) ? session_.loadedText(name) : text);
+        session_.setText(name, binder_.isChanged(name) ? binder_.text(name) : session_.loadedText(name));
     }
     session_.setArmed(kMaxOutMoney, false);
     // The running game and this window's Max Out Money write the player file too: the edited
@@ -252,8 +252,7 @@ void PaintBrawlWindow::editPlayers()
         return;
     }
     if (result.ok())
-        for (const Field& f : fields())
-            shownAtRead_.insert(boxName(f.box), boxes_[f.box - 1]->text());
+        binder_.markAllAsRead();
     cheated(result.message);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "toolkit/binder.h"
 #include "toolkit/editorentry.h"
 
 #include <QHash>
@@ -59,7 +60,7 @@ private:
 
     QString path_;
     EditSession session_;
-    QHash<QString, QString> shownAtRead_;
+    Binder binder_{false}; // the boxes against what they showed at the last read; no marks
     QList<QLineEdit*> boxes_; // Text1 .. Text32
     QPushButton* maxMoney_;
     QPushButton* edit_;

@@ -116,16 +116,12 @@ EditorDescription characterDescription(const Character& c)
 // Arming one grant disarms the other.
 void makeGrantsExclusive(EditorWindow& w)
 {
-    const auto pair = [&w](const QString& clicked, const QString& other, const QString& otherCaption) {
-        auto* button = w.controlAs<QPushButton>(clicked);
-        auto* otherButton = w.controlAs<QPushButton>(other);
-        QObject::connect(button, &QPushButton::clicked, otherButton, [otherButton, otherCaption] {
-            if (otherButton->text() == u"OK!")
-                otherButton->setText(otherCaption);
-        });
+    const auto pair = [&w](const QString& clicked, const QString& other) {
+        QObject::connect(w.controlAs<QPushButton>(clicked), &QPushButton::clicked, &w,
+                         [window = &w, other] { window->setArmed(other, false); });
     };
-    pair(QStringLiteral("Command3"), QStringLiteral("Command4"), kRiskyMagic);
-    pair(QStringLiteral("Command4"), QStringLiteral("Command3"), kMagic);
+    pair(QStringLiteral("Command3"), QStringLiteral("Command4"));
+    pair(QStringLiteral("Command4"), QStringLiteral("Command3"));
 }
 
 } // namespace

@@ -305,6 +305,46 @@ private slots:
         geneo->close();
     }
 
+    // A character window's write is the program's own: the main window's next save asks
+    // nothing and keeps both windows' edits, whether the character window saved its
+    // fields or ran Max HP/FP.
+    void aCharacterWindowsWriteIsNoQuestionForTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Edit It!") << "Command1";
+        QTest::newRow("Max HP/FP") << "Command2";
+    }
+    void aCharacterWindowsWriteIsNoQuestionForTheMainWindow()
+    {
+        QFETCH(QString, button);
+        auto main = open();
+        main->setFieldText(QStringLiteral("Text1"), QStringLiteral("321")); // Coins, not yet saved
+        EditorWindow* mario = character(*main, QStringLiteral("menucharactersmario"), QStringLiteral("SMRPGmario"));
+        QVERIFY(mario);
+        mario->setFieldText(QStringLiteral("Text7"), QStringLiteral("77")); // Agility
+        mario->controlAs<QPushButton>(button)->click();
+        mario->close();
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->fieldText(QStringLiteral("Text1")), QStringLiteral("321"));
+
+        f_.platform().messages.clear();
+        QVERIFY(main->save());
+        for (const RecordedMessage& m : f_.platform().messages)
+            QVERIFY2(!m.text.contains(QStringLiteral("has changed since it was read")), qPrintable(m.text));
+        QByteArray expected = fixtures::patterned(kSize);
+        bytes::writeWord(expected, 0x204C2, 321);
+        if (button == u"Command1") {
+            bytes::writeByte(expected, 0x20413 + 0x05, 77);
+        } else {
+            // Max HP/FP writes its own bytes only; the Agility typed beside it stays unsaved.
+            bytes::writeWord(expected, 0x20413 + 0x01, quint16(*bytes::readWord(expected, 0x20413 + 0x03)));
+            bytes::writeByte(expected, 0x204C4, 99);
+            bytes::writeByte(expected, 0x204C5, 99);
+        }
+        const QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
+    }
+
     // Backup starts clear and toggles; while it is checked the Mario and Mallow windows
     // copy the file before writing, the other windows and the main window's Save do not.
     void backupCopiesOnlyWhereTheMarioAndMallowWindowsWrite()
