@@ -3,6 +3,7 @@
 #include "core/fileadapters.h"
 #include "core/savefile.h"
 #include "core/settings.h"
+#include "toolkit/chrome.h"
 #include "toolkit/numericlineedit.h"
 #include "toolkit/savequestion.h"
 #include "toolkit/windowcomforts.h"
@@ -53,6 +54,7 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     : desc_(withMainsConsole(std::move(desc), mainWindow))
     , main_(mainWindow)
     , session_(desc_)
+    , chrome_(Chrome::of(desc_.layout))
 {
     setObjectName(desc_.windowName);
     setWindowTitle(desc_.caption);
@@ -73,13 +75,18 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
 
 // ---------------------------------------------------------------- building
 
+QAction* EditorWindow::addMenuAction(QMenu* menu, const QString& name, const QString& caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    actions_.insert(name, a);
+    return a;
+}
+
 void EditorWindow::buildMenus()
 {
     const auto addAction = [this](QMenu* menu, const QString& name, const QString& caption) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        actions_.insert(name, a);
-        return a;
+        return addMenuAction(menu, name, caption);
     };
     const auto addMenu = [this](const QString& name, const QString& caption) {
         QMenu* m = menuBar()->addMenu(caption);
@@ -89,33 +96,21 @@ void EditorWindow::buildMenus()
         return m;
     };
 
-    if (desc_.layout == Layout::Character)
+    if (!chrome_->hasMenus())
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
     for (const ChildWindowRow& child : desc_.children) {
         if (child.inFileMenu)
             connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
     }
-    if (desc_.layout == Layout::Menu) {
-        connect(addAction(file, QStringLiteral("MenuFileLoad"), QStringLiteral("&Load")), &QAction::triggered, this,
-                &EditorWindow::pickFile);
-        if (desc_.saveInFileMenu) {
-            saveAction_ = addAction(file, QStringLiteral("MenuFileSave"), QStringLiteral("&Save"));
-            saveAction_->setEnabled(false);
-            connect(saveAction_, &QAction::triggered, this, &EditorWindow::save);
-        }
-    } else if (desc_.hasBackUp) {
-        backUp_ = addAction(file, QStringLiteral("menufilebackup"), desc_.backUpCaption);
-        backUp_->setCheckable(true);
-        backUp_->setChecked(desc_.backUpCheckedAtStart);
-    }
+    chrome_->addFileItems(*this, *file);
     if (desc_.hasLimit) {
         limit_ = addAction(file, QStringLiteral("MenuFileLimit"), QStringLiteral("L&imit"));
         limit_->setCheckable(true);
         limit_->setChecked(true);
     }
-    const QString exitName = desc_.layout == Layout::Menu ? QStringLiteral("MenuFileExit") : QStringLiteral("menufileexit");
-    connect(addAction(file, exitName, QStringLiteral("E&xit")), &QAction::triggered, this, &EditorWindow::exitProgram);
+    connect(addAction(file, chrome_->exitName(), QStringLiteral("E&xit")), &QAction::triggered, this,
+            &EditorWindow::exitProgram);
 
     if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
@@ -160,9 +155,7 @@ void EditorWindow::buildMenus()
     }
     if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
-        QString aboutName = desc_.layout == Layout::Menu ? QStringLiteral("MenuHelpAbout") : QStringLiteral("menufileAbout");
-        if (!desc_.aboutMenuName.isEmpty())
-            aboutName = desc_.aboutMenuName;
+        const QString aboutName = desc_.aboutMenuName.isEmpty() ? chrome_->aboutName() : desc_.aboutMenuName;
         connect(addAction(help, aboutName, desc_.aboutMenuCaption), &QAction::triggered, this, &EditorWindow::showAbout);
     }
 }
@@ -360,48 +353,7 @@ void EditorWindow::buildBody()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1); // command buttons keep their size, at the right as in a dialog
     buttonRow_ = buttons;
-    const auto addButton = [&](const QString& name, const QString& caption, auto slot) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        controls_.insert(name, b);
-        connect(b, &QPushButton::clicked, this, slot);
-        buttons->addWidget(b);
-    };
-    if (desc_.layout == Layout::Menu) {
-        if (!desc_.saveInFileMenu) {
-            addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
-            addButton(desc_.cancelControl, desc_.cancelCaption, [this] { cancel(); });
-        }
-    } else if (desc_.layout == Layout::Character) {
-        addButton(desc_.saveControl, desc_.saveCaption, [this] { save(); });
-    } else if (desc_.fileNameBoxVisible) {
-        // The file name at the top, Load beside it.
-        auto* top = new QHBoxLayout;
-        auto* box = new QLineEdit;
-        box->setObjectName(desc_.fileNameBox);
-        controls_.insert(desc_.fileNameBox, box);
-        top->addWidget(box, 1);
-        auto* load = new QPushButton(QStringLiteral("Load"));
-        load->setObjectName(desc_.loadControl);
-        controls_.insert(desc_.loadControl, load);
-        connect(load, &QPushButton::clicked, this, &EditorWindow::pickFile);
-        top->addWidget(load);
-        outer->insertLayout(0, top);
-        if (desc_.hasSaveButton)
-            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
-    } else {
-        addButton(desc_.loadControl, QStringLiteral("Load"), [this] { pickFile(); });
-        if (desc_.hasSaveButton)
-            addButton(desc_.buttonSaveControl, QStringLiteral("Save"), [this] { save(); });
-        if (desc_.hasFileNameBox) {
-            // Kept as in the design: a copy of the file name, never shown.
-            auto* box = new QLineEdit(central);
-            box->setObjectName(desc_.fileNameBox);
-            box->setGeometry(-20000 / 15, -20000 / 15, 10, 10);
-            box->hide();
-            controls_.insert(desc_.fileNameBox, box);
-        }
-    }
+    chrome_->addButtons(*this, *outer, *central);
     outer->addLayout(buttons);
     setCentralWidget(central);
 }
@@ -659,7 +611,7 @@ bool EditorWindow::readFields(bool report)
 bool EditorWindow::save()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout != Layout::Menu)
+        if (chrome_->saysNoFile())
             CheckCommonDialog();
         return false;
     }
@@ -696,7 +648,7 @@ bool EditorWindow::save()
 void EditorWindow::cancel()
 {
     if (fileName().isEmpty()) {
-        if (desc_.layout != Layout::Menu)
+        if (chrome_->saysNoFile())
             CheckCommonDialog();
         return;
     }
@@ -723,17 +675,7 @@ void EditorWindow::exitProgram()
 
 void EditorWindow::showAbout()
 {
-    if (desc_.layout == Layout::Menu) {
-        platform().messageBox(this, desc_.aboutText, desc_.aboutCaption, desc_.aboutIcon, MessageButtons::Ok);
-        return;
-    }
-    QWidget* about = createAboutWindow(desc_.windowName + QStringLiteral("about"), desc_.aboutText, this);
-    if (desc_.aboutBackground) {
-        about->adjustSize();
-        desc_.aboutBackground(*about);
-    }
-    hide();
-    about->show();
+    chrome_->showAbout(*this);
 }
 
 void EditorWindow::toggleArming(const QString& control)
@@ -1106,23 +1048,7 @@ void EditorWindow::addComforts()
         load->setShortcut(QKeySequence::Open);
     if (saveAction_)
         saveAction_->setShortcut(QKeySequence::Save);
-    const auto clickOn = [this](const QKeySequence& key, const QString& buttonName) {
-        auto* button = qobject_cast<QPushButton*>(controls_.value(buttonName));
-        if (!button)
-            return;
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    };
-    if ((desc_.layout == Layout::Menu && !desc_.saveInFileMenu) || desc_.layout == Layout::Character) {
-        clickOn(QKeySequence::Save, desc_.saveControl);
-    } else if (desc_.layout == Layout::Button) {
-        clickOn(QKeySequence::Open, desc_.loadControl);
-        if (desc_.hasSaveButton)
-            clickOn(QKeySequence::Save, desc_.buttonSaveControl);
-    }
+    chrome_->addButtonKeys(*this);
     comforts::addTabKeys(this, tabs_);
 
     comforts::alignLabelColumns(pages_);
@@ -1176,12 +1102,7 @@ void EditorWindow::updateStatus()
         statusFile_->setToolTip(statusFile_->text());
         return;
     }
-    if (actions_.contains(QStringLiteral("MenuFileLoad")))
-        statusFile_->setText(QStringLiteral("No file open: use File > Load"));
-    else if (desc_.layout == Layout::Button && controls_.contains(desc_.loadControl))
-        statusFile_->setText(QStringLiteral("No file open: use the Load button"));
-    else
-        statusFile_->setText(QStringLiteral("No file open"));
+    statusFile_->setText(chrome_->noFileHint(*this));
 }
 
 QString EditorWindow::statusFileText() const

@@ -7,6 +7,7 @@
 
 #include "core/session.h"
 #include "toolkit/binder.h"
+#include "toolkit/chrome.h"
 #include "toolkit/editordescription.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@ class QTabWidget;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -110,6 +112,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The layout's builders reach the window's menus, buttons and controls.
+    friend class Chrome;
+    QAction* addMenuAction(QMenu* menu, const QString& name, const QString& caption);
 
     void buildMenus();
     void buildBody();
@@ -147,6 +152,7 @@ private:
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
     EditSession session_;
+    std::unique_ptr<Chrome> chrome_;
     Binder binder_; // the field controls, each marked against what it showed at the last read
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* stepped_ = nullptr;
