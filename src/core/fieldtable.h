@@ -18,13 +18,16 @@ class EditSession;
 
 struct FieldRow {
     QString control;          // designer name: "Text3", "Combo1", "Check1(2)"
-    QString label;            // caption beside the control; also names the field in messages
+    QString label;            // caption beside the control; names the field in messages unless messageName does
     QList<qint64> offsets;    // read from the first, written to all
     Codec codec;
     std::optional<qint32> max; // typing maximum (clamped while Limit is on)
     int page = 0;             // tab index
     QString labelName;        // designer name of the label, when the description gives one
     QString id;               // command-line name; derived from the label when empty (fieldids.h)
+    // The field's name in messages where the caption alone is ambiguous or cryptic (one of
+    // many units' "Class", a caption of "/"); empty: the label.
+    QString messageName;
 };
 
 // A command button that arms and disarms a fill (its caption shows "OK!" while armed).

@@ -24,7 +24,11 @@ const FieldRow* EditSession::field(const QString& control) const
 QString EditSession::fieldName(const QString& control) const
 {
     const FieldRow* f = field(control);
-    return f && !f->label.isEmpty() ? f->label : control;
+    if (!f)
+        return control;
+    if (!f->messageName.isEmpty())
+        return f->messageName;
+    return !f->label.isEmpty() ? f->label : control;
 }
 
 QList<qint64> EditSession::offsets(const QString& control) const

@@ -28,7 +28,8 @@ public:
 
     const FieldTable& table() const { return table_; }
     const FieldRow* field(const QString& control) const;
-    // The name a message uses for a field: its label, else its control.
+    // The name a message uses for a field: its message name, else its label, else its
+    // control.
     QString fieldName(const QString& control) const;
 
     QString fileName() const { return fileName_; }

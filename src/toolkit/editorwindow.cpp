@@ -267,7 +267,7 @@ void EditorWindow::buildBody()
     QList<Row> rows;
     QList<Row> placed;
     QHash<QString, QString> placedAfter;
-    const auto captionFor = [this](const QString& text, const QString& name, QWidget* buddy) -> QLabel* {
+    const auto captionFor = [this](const QString& text, const QString& name, const QString& control, QWidget* buddy) -> QLabel* {
         if (text.isEmpty())
             return nullptr;
         auto* label = new QLabel(text);
@@ -276,6 +276,7 @@ void EditorWindow::buildBody()
             label->setObjectName(name);
             controls_.insert(name, label);
         }
+        labels_.insert(control, label);
         return label;
     };
 
@@ -302,7 +303,7 @@ void EditorWindow::buildBody()
         w->setObjectName(s.control);
         w->setEnabled(s.enabled);
         controls_.insert(s.control, w);
-        const Row row{s.page, s.control, captionFor(s.label, s.labelName, w), w};
+        const Row row{s.page, s.control, captionFor(s.label, s.labelName, s.control, w), w};
         if (s.after.isEmpty()) {
             rows.append(row);
         } else {
@@ -313,7 +314,7 @@ void EditorWindow::buildBody()
     for (const FieldRow& f : desc_.fields) {
         QWidget* w = makeFieldControl(f);
         controls_.insert(f.control, w);
-        QLabel* label = f.codec.control == ControlKind::Check ? nullptr : captionFor(f.label, f.labelName, w);
+        QLabel* label = f.codec.control == ControlKind::Check ? nullptr : captionFor(f.label, f.labelName, f.control, w);
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
@@ -418,6 +419,11 @@ QAction* EditorWindow::action(const QString& name) const
 QWidget* EditorWindow::page(int index) const
 {
     return pages_.value(index);
+}
+
+QLabel* EditorWindow::labelOf(const QString& control) const
+{
+    return labels_.value(control);
 }
 
 QString EditorWindow::fieldText(const QString& name) const

@@ -50,6 +50,9 @@ public:
     T* controlAs(const QString& name) const { return qobject_cast<T*>(control(name)); }
     QAction* action(const QString& name) const;
     QWidget* page(int index) const;
+    // The caption the frame put beside a field's or static row's control, by the
+    // control's designer name; nullptr when it has none (a check box, an empty label).
+    QLabel* labelOf(const QString& control) const;
 
     // The text a field's control shows ("1"/"0" for check boxes), and setting it (the
     // control's own signals stay silent; its changed mark follows).
@@ -151,6 +154,7 @@ private:
     QString fileName_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
+    QHash<QString, QLabel*> labels_; // captions by the designer name of the control they stand beside
     EditSession session_;
     std::unique_ptr<Chrome> chrome_;
     Binder binder_; // the field controls, each marked against what it showed at the last read

@@ -213,7 +213,10 @@ private slots:
             args << QStringLiteral("--arm") << t.arming.first().id;
         const Result r = run(args);
         QCOMPARE(r.status, cli::kRefused);
-        const QString named = !number ? field->id : field->label.isEmpty() ? field->control : field->label;
+        const QString named = !number                          ? field->id
+                              : !field->messageName.isEmpty() ? field->messageName
+                              : field->label.isEmpty()        ? field->control
+                                                              : field->label;
         QVERIFY2(r.err.contains(named), qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("Nothing was written")));
         QCOMPARE(fixtures::readFile(file), original);

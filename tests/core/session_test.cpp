@@ -241,6 +241,24 @@ private slots:
         QVERIFY(!QFile::exists(file_ + QStringLiteral(".bak")));
     }
 
+    // A field's message name stands in for its caption in a refusal; fields without one
+    // keep their caption.
+    void aRefusalNamesTheFieldByItsMessageName()
+    {
+        FieldTable t = table();
+        t.fields[1].messageName = QStringLiteral("Hero 2 Level");
+        EditSession s(t);
+        s.setFileName(file_);
+        QVERIFY(s.load().ok());
+        QCOMPARE(s.fieldName(QStringLiteral("Text2")), QStringLiteral("Hero 2 Level"));
+        QCOMPARE(s.fieldName(QStringLiteral("Text1")), QStringLiteral("Gold"));
+        s.setText(QStringLiteral("Text2"), QStringLiteral("256"));
+        const EditSession::SaveResult r = s.save(false);
+        QCOMPARE(r.status, EditSession::SaveResult::Status::Refused);
+        QVERIFY2(r.message.startsWith(QStringLiteral("\"Hero 2 Level\" cannot be saved: ")), qPrintable(r.message));
+        QCOMPARE(fixtures::readFile(file_), sample());
+    }
+
     void aFailedWriteIsAFailureAndKeepsTheEdit()
     {
         EditSession s = opened();

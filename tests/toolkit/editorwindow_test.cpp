@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -639,6 +640,56 @@ private slots:
         QCOMPARE(rowOf(QStringLiteral("Label9")), 2);
         QCOMPARE(rowOf(QStringLiteral("Text2")), 3);
         QVERIFY(!w->control(QStringLiteral("Text9"))->isEnabled());
+    }
+
+    // The caption beside a control, by the control's name: the label the row was built
+    // with (never the field's message name), on the control's row; none where the row has
+    // no caption.
+    void labelOfGivesTheCaptionBesideAControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("caption"); // empty: none
+        QTest::newRow("number box") << "Text1" << "Gold";
+        QTest::newRow("with a message name") << "Text2" << "Level";
+        QTest::newRow("list") << "Combo1" << "Colour";
+        QTest::newRow("static row with a caption") << "Text9" << "Note";
+        QTest::newRow("static row without one") << "Label1" << "";
+        QTest::newRow("check box: its caption is its own") << "Check1" << "";
+        QTest::newRow("arming button") << "Command3" << "";
+        QTest::newRow("no such control") << "Text99" << "";
+    }
+    void labelOfGivesTheCaptionBesideAControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        EditorDescription desc = testDescription();
+        desc.tabs.clear();
+        for (FieldRow& f : desc.fields)
+            f.page = 0;
+        desc.fields[1].messageName = QStringLiteral("Hero Level");
+        desc.fields.append({QStringLiteral("Check1"), QStringLiteral("Lamp"), {0x23}, codec::checkByte(0x80)});
+        desc.statics = {
+            {StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Title")},
+            {StaticRow::Kind::TextBox, QStringLiteral("Text9"), QStringLiteral("fixed"), 0, true, QStringLiteral("Note"),
+             QStringLiteral("Label9"), QStringLiteral("Text1")},
+        };
+        std::unique_ptr<EditorWindow> w(new EditorWindow(desc));
+        QLabel* label = w->labelOf(control);
+        if (caption.isEmpty()) {
+            QVERIFY(!label);
+            return;
+        }
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->buddy(), w->control(control));
+        auto* grid = qobject_cast<QGridLayout*>(w->page(0)->layout());
+        const auto place = [&](QWidget* widget) {
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+            return QPoint(column, row);
+        };
+        QCOMPARE(place(label), QPoint(0, place(w->control(control)).y()));
+        QCOMPARE(place(w->control(control)).x(), 1);
     }
 
     // Dropping a file loads it as Load would; anything but a local file is refused.

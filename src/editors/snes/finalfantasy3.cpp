@@ -7,6 +7,7 @@
 #include "toolkit/typedlength.h"
 
 #include <QLineEdit>
+#include <QSet>
 
 namespace ff3 {
 
@@ -201,12 +202,16 @@ EditorDescription finalFantasy3Description()
                             QStringLiteral("Command4"),
                             QStringLiteral("----->>")};
 
+    // The Float boxes flip between Yes and No on a click instead of taking typing.
+    QSet<QString> floatBoxes;
     for (int c = 0; c < kPages; ++c) {
         const qint64 base = kFirstRecord + kRecordSize * c;
         const QString page = QStringLiteral("character-%1.").arg(c + 1);
         for (const RecordField& f : kRecord) {
             FieldRow row{element(f.control, c), QLatin1String(f.label), {base + f.offset}, codecOf(f.kind), std::nullopt, c};
             row.id = page + fieldids::slug(row.label);
+            if (f.kind == RecordField::Float)
+                floatBoxes.insert(row.control);
             s.fields.append(row);
         }
     }
@@ -237,8 +242,8 @@ EditorDescription finalFantasy3Description()
     }
     s.armingMenu = edit;
 
-    s.makeControl = [](const FieldRow& f) -> QWidget* {
-        if (f.control.startsWith(u"Text12("))
+    s.makeControl = [floatBoxes](const FieldRow& f) -> QWidget* {
+        if (floatBoxes.contains(f.control))
             return makeClickStepper(StepControl::TextBox, flipYesNo);
         return nullptr;
     };

@@ -123,13 +123,6 @@ struct Part {
     QString returnWindow;
 };
 
-// The unit number a window shows for the element a control belongs to ("Text3(4)").
-int numberOf(const Part& part, const QString& control)
-{
-    const qsizetype open = control.indexOf(u'(');
-    return part.firstNumber + (open < 0 ? 0 : control.mid(open + 1).chopped(1).toInt());
-}
-
 void setEveryElement(EditorWindow& w, const char* control, const QString& text)
 {
     for (int i = 0; i < kPanels; ++i)
@@ -222,31 +215,25 @@ EditorDescription describe(const Part& part)
     for (int i = 0; i < kPanels; ++i) {
         const int u = part.firstUnit + i;
         const QString unit = QStringLiteral("unit-%1.").arg(part.firstNumber + i);
+        // Messages name a box by its unit as the window numbers it: "Unit 12 Class".
+        const QString named = QStringLiteral("Unit %1 ").arg(part.firstNumber + i);
         for (const UnitField& f : kUnit) {
-            s.fields.append({element(f.control, i), QLatin1String(f.label), {f.base + (f.word ? 2 : 1) * u},
-                             f.word ? codec::word() : codec::byte(), std::nullopt, i, element(f.labelName, i),
-                             unit + QLatin1String(f.id)});
+            FieldRow row{element(f.control, i), QLatin1String(f.label), {f.base + (f.word ? 2 : 1) * u},
+                         f.word ? codec::word() : codec::byte(), std::nullopt, i, element(f.labelName, i),
+                         unit + QLatin1String(f.id)};
+            row.messageName = named + QLatin1String(f.name);
+            s.fields.append(row);
         }
-        s.fields.append({element("Combo1", i), QStringLiteral("Class"), {0x146D + u}, classCodec(), std::nullopt, i,
-                         element("Label11", i), unit + QStringLiteral("class")});
+        FieldRow classRow{element("Combo1", i), QStringLiteral("Class"), {0x146D + u}, classCodec(), std::nullopt, i,
+                          element("Label11", i), unit + QStringLiteral("class")};
+        classRow.messageName = named + QStringLiteral("Class");
+        s.fields.append(classRow);
     }
 
-    // "Error", the failure's number and what went wrong; a refused box is named by its
-    // unit and value.
-    s.failureBox = [part](EditorWindow& w, Failure kind, const QString& control, const QString& message) {
-        QString text = message;
-        if (const FieldRow* f = kind == Failure::Refused ? w.session().field(control) : nullptr) {
-            const qsizetype open = control.indexOf(u'(');
-            const QString base = control.left(open);
-            QString name = f->label;
-            for (const UnitField& u : kUnit)
-                if (base == QLatin1String(u.control))
-                    name = QLatin1String(u.name);
-            text.replace(QLatin1Char('"') + f->label + QLatin1Char('"'),
-                         QStringLiteral("\"Unit %1 %2\"").arg(numberOf(part, control)).arg(name));
-        }
+    // "Error", the failure's number and what went wrong.
+    s.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
         const int number = kind == Failure::Refused ? 13 : 75; // type mismatch; path/file access error
-        platform().messageBox(&w, QStringLiteral("Error %1:  %2").arg(number).arg(text), QStringLiteral("Error"),
+        platform().messageBox(&w, QStringLiteral("Error %1:  %2").arg(number).arg(message), QStringLiteral("Error"),
                               MessageIcon::Critical, MessageButtons::Ok);
     };
 

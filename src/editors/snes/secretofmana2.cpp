@@ -126,14 +126,12 @@ void arrangeSramColumns(EditorWindow& w)
         auto* head = new QLabel(QStringLiteral("Character %1").arg(column + 1));
         grid->addWidget(head, 0, column * 2 + 1);
         for (int row = 0; row < kSramRowCount; ++row) {
-            QWidget* box = w.control(QStringLiteral("Text%1").arg(column * kSramRowCount + row + 1));
-            const auto labels = w.findChildren<QLabel*>();
-            for (QLabel* l : labels) {
-                if (l->buddy() != box)
-                    continue;
-                grid->removeWidget(l);
-                l->setText(QLatin1String(kSramRows[row].label));
-                grid->addWidget(l, row + 1, column * 2);
+            const QString control = QStringLiteral("Text%1").arg(column * kSramRowCount + row + 1);
+            QWidget* box = w.control(control);
+            if (QLabel* caption = w.labelOf(control)) {
+                grid->removeWidget(caption);
+                caption->setText(QLatin1String(kSramRows[row].label));
+                grid->addWidget(caption, row + 1, column * 2);
             }
             grid->removeWidget(box);
             grid->addWidget(box, row + 1, column * 2 + 1);

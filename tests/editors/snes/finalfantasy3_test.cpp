@@ -232,6 +232,13 @@ private slots:
         // Back to what was read: the stored 5 stays.
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), b);
+        // Every page's Float box steps on a click; the boxes beside it take typing.
+        for (int c = 0; c < 16; ++c) {
+            auto* flag = qobject_cast<QLineEdit*>(w->control(el("Text12", c)));
+            QVERIFY2(flag && flag->isReadOnly(), qPrintable(el("Text12", c)));
+            auto* power = qobject_cast<QLineEdit*>(w->control(el("Text11", c)));
+            QVERIFY2(power && !power->isReadOnly(), qPrintable(el("Text11", c)));
+        }
     }
 
     void pagesStepBetweenOneAndSixteen()

@@ -2,6 +2,7 @@
 // through the panels, class lists filled on demand, Max out!, the alignment items, the
 // "Error" box for a box that cannot be stored, and the switch between the windows.
 #include "editors/snes/ogrebattle.h"
+#include "support/clirun.h"
 #include "support/editorfixture.h"
 #include "toolkit/windows.h"
 
@@ -194,6 +195,30 @@ private slots:
         QVERIFY(!w->save());
         QVERIFY2(f_.platform().lastMessage().startsWith(QStringLiteral("Error 13:  \"Unit 4 Max HP\"")),
                  qPrintable(f_.platform().lastMessage()));
+        QCOMPARE(fixtures::readFile(f_.file), original());
+    }
+
+    // The command line names a refused box as the window does, by its unit ("/" is the
+    // Max HP box's caption), and writes nothing.
+    void theCommandLineNamesARefusedBoxByItsUnit_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("first window, Max HP") << "ogre-battle" << "unit-12.max-hp=40000" << "Unit 12 Max HP";
+        QTest::newRow("first window, Luck") << "ogre-battle" << "unit-48.luck=256" << "Unit 48 Luck";
+        QTest::newRow("second window, HP") << "ogre-battle-2" << "unit-60.hp=lots" << "Unit 60 HP";
+        QTest::newRow("second window, the unit never in view") << "ogre-battle-2" << "unit-97.alignment=-1"
+                                                               << "Unit 97 Alignment";
+    }
+    void theCommandLineNamesARefusedBoxByItsUnit()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, assignment);
+        QFETCH(QString, named);
+        const fixtures::CliResult r = fixtures::runCli({QStringLiteral("set"), editor, f_.file, assignment});
+        QCOMPARE(r.status, cli::kRefused);
+        QVERIFY2(r.err.startsWith(QStringLiteral("quillbyte: \"%1\" cannot be saved: ").arg(named)), qPrintable(r.err));
         QCOMPARE(fixtures::readFile(f_.file), original());
     }
 

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -304,6 +306,35 @@ private slots:
         QVERIFY(!w->control(QStringLiteral("OpenThisFile")));
         // Continue style: no file shows zeros.
         QCOMPARE(w->fieldText(QStringLiteral("Text33")), QStringLiteral("0"));
+    }
+
+    // Three columns headed "Character 1" to "Character 3": each box in its character's
+    // column, its row's name alone (not the field's full label) to its left.
+    void theSramWindowShowsOneColumnPerCharacter()
+    {
+        std::unique_ptr<EditorWindow> w(new EditorWindow(secretOfManaIISramDescription()));
+        auto* grid = qobject_cast<QGridLayout*>(w->page(0)->layout());
+        QVERIFY(grid);
+        const auto at = [&](int row, int column) -> QWidget* {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            return item ? item->widget() : nullptr;
+        };
+        const char* const rows[] = {"Experience", "Level",   "HP",       "Aval HP",      "MP",    "Aval MP",
+                                    "Strength",   "Agility", "Vitality", "Intelligence", "Spirit"};
+        for (int column = 0; column < 3; ++column) {
+            auto* head = qobject_cast<QLabel*>(at(0, column * 2 + 1));
+            QVERIFY(head);
+            QCOMPARE(head->text(), QStringLiteral("Character %1").arg(column + 1));
+            for (int row = 0; row < 11; ++row) {
+                const QString control = QStringLiteral("Text%1").arg(column * 11 + row + 1);
+                QCOMPARE(at(row + 1, column * 2 + 1), w->control(control));
+                auto* caption = qobject_cast<QLabel*>(at(row + 1, column * 2));
+                QVERIFY2(caption, qPrintable(control));
+                QCOMPARE(caption->text(), QLatin1String(rows[row]));
+                QCOMPARE(caption->buddy(), w->control(control));
+            }
+        }
+        QCOMPARE(grid->count(), 3 + 3 * 11 * 2); // nothing left where the frame first put it
     }
 
     void theChecksumFoldsTheSumAsTheGameDoes_data()
