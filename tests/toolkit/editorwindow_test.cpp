@@ -58,6 +58,19 @@ EditorDescription testDescription(Layout layout = Layout::Menu, StartupErrors st
     return s;
 }
 
+// A button-layout window whose Characters menu item "menuhero" opens the second-level
+// window "TestHero" (a window of the test description, without a settings file).
+EditorDescription withHeroWindow()
+{
+    EditorDescription child = testDescription();
+    child.windowName = QStringLiteral("TestHero");
+    child.settingsFile.clear();
+    EditorDescription desc = testDescription(Layout::Button);
+    desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
+                      [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+    return desc;
+}
+
 QByteArray sample()
 {
     QByteArray b = fixtures::patterned(0x50);
@@ -428,12 +441,7 @@ private slots:
 
     void childWindowsHideTheMainWindowAndReturnToIt()
     {
-        EditorDescription child = testDescription();
-        child.windowName = QStringLiteral("TestHero");
-        child.settingsFile.clear();
-        EditorDescription desc = testDescription(Layout::Button);
-        desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
-                          [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+        const EditorDescription desc = withHeroWindow();
         auto* w = new EditorWindow(desc);
         w->show();
         w->action(QStringLiteral("menuhero"))->trigger();
@@ -483,12 +491,7 @@ private slots:
         QFETCH(QString, heroEdit);
         QFETCH(quint16, gold);
         QFETCH(quint8, level);
-        EditorDescription child = testDescription();
-        child.windowName = QStringLiteral("TestHero");
-        child.settingsFile.clear();
-        EditorDescription desc = testDescription(Layout::Button);
-        desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
-                          [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+        const EditorDescription desc = withHeroWindow();
         std::unique_ptr<EditorWindow> w(openWith(f_.file, desc));
         w->show();
         w->setFieldText(mainField, mainEdit);
