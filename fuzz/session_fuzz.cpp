@@ -5,7 +5,7 @@
 #include "core/savefile.h"
 #include "core/session.h"
 #include "fuzzsupport.h"
-#include "launcher/registry.h"
+#include "editors/catalogue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
     fuzz::Input in(data, size);
-    const registry::FileEditor* editor = registry::findFileEditor(editorIds().value(in.byte() % editorIds().size()));
+    const catalogue::FileEditor* editor = catalogue::findFileEditor(editorIds().value(in.byte() % editorIds().size()));
     if (!editor)
         return 0;
     EditSession session(editor->fields());

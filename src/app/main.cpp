@@ -1,10 +1,34 @@
+// The program on the PATH. Commands (list, fields, show, set) run here with QtCore alone;
+// a window (no command, or "open") is the window program's job, started in this process's
+// place so the desktop sees one program.
 #include "cli/commandline.h"
-#include "launcher/registry.h"
-#include "toolkit/windows.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#ifndef QUILLBYTE_WINDOW_PROGRAM
+#define QUILLBYTE_WINDOW_PROGRAM "quillbyte-window"
+#endif
+
+namespace {
+
+// Beside this program (the build folder), else where installing puts it relative to bin/.
+QString windowProgram()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString beside = here + QStringLiteral("/quillbyte-window");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QFileInfo(here + u'/' + QStringLiteral(QUILLBYTE_WINDOW_PROGRAM)).absoluteFilePath();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -13,10 +37,14 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     const cli::Mode mode = cli::modeOf(arguments);
     QTextStream err(stderr);
+    // The arguments as given, for the window program: the application object may take
+    // some out of argv.
+    std::vector<char*> given(argv, argv + argc);
+    given.push_back(nullptr);
 
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillbyte"));
     if (mode == cli::Mode::Command) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("quillbyte"));
         QTextStream out(stdout);
         return cli::run(QCoreApplication::arguments(), out, err);
     }
@@ -24,16 +52,11 @@ int main(int argc, char* argv[])
         err << cli::noDisplayMessage();
         return 2;
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quillbyte"));
-    // Ties the windows to the installed desktop entry (its name and icon).
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillbyte.Quillbyte"));
-    registry::install();
-    if (mode == cli::Mode::Open) {
-        if (const int status = cli::open(QCoreApplication::arguments(), err); status != cli::kOk)
-            return status;
-    } else {
-        windows::showLauncher();
-    }
-    return app.exec();
+    const QByteArray program = QFile::encodeName(windowProgram());
+    err.flush();
+    execv(program.constData(), given.data());
+    // Only reached when the window program could not be started.
+    err << "quillbyte: cannot start the window program " << QFile::decodeName(program) << ": "
+        << QString::fromLocal8Bit(std::strerror(errno)) << "\n";
+    return 127;
 }

@@ -2,9 +2,7 @@
 
 #include "core/fieldids.h"
 #include "core/session.h"
-#include "launcher/registry.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/windows.h"
+#include "editors/catalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
-#include <QWidget>
 
 namespace cli {
 namespace {
@@ -86,17 +83,17 @@ QString offsetsText(const QList<qint64>& offsets)
 
 QString rangeText(const FieldRow& f)
 {
-    switch (f.codec.control) {
-    case ControlKind::Number: {
+    switch (f.codec.kind) {
+    case ValueKind::Number: {
         QString range = QStringLiteral("%1..%2").arg(QString::number(f.codec.lo), QString::number(f.codec.hi));
         if (f.max && *f.max < f.codec.hi)
             range += QStringLiteral(" (typing limit %1)").arg(QString::number(*f.max));
         return range;
     }
-    case ControlKind::ListCombo:
-    case ControlKind::EditableCombo: return QStringLiteral("%1 names").arg(QString::number(f.codec.choices.size()));
-    case ControlKind::Check: return QStringLiteral("0/1");
-    case ControlKind::Text: return QString();
+    case ValueKind::Choice:
+    case ValueKind::OpenChoice: return QStringLiteral("%1 names").arg(QString::number(f.codec.choices.size()));
+    case ValueKind::Flag: return QStringLiteral("0/1");
+    case ValueKind::Text: return QString();
     }
     return {};
 }
@@ -107,13 +104,13 @@ QJsonObject fieldJson(const FieldRow& f)
     o.insert(QStringLiteral("id"), f.id);
     o.insert(QStringLiteral("label"), f.label);
     o.insert(QStringLiteral("control"), f.control);
-    o.insert(QStringLiteral("kind"), codec::kindName(f.codec.control));
+    o.insert(QStringLiteral("kind"), codec::kindName(f.codec.kind));
     QJsonArray offsets;
     for (qint64 off : f.offsets)
         offsets.append(off);
     o.insert(QStringLiteral("offsets"), offsets);
     o.insert(QStringLiteral("width"), f.codec.width);
-    if (f.codec.control == ControlKind::Number) {
+    if (f.codec.kind == ValueKind::Number) {
         o.insert(QStringLiteral("min"), f.codec.lo);
         o.insert(QStringLiteral("max"), f.codec.hi);
         if (f.max)
@@ -147,9 +144,9 @@ public:
         return kUsage;
     }
 
-    const registry::FileEditor* editor(const QString& id)
+    const catalogue::FileEditor* editor(const QString& id)
     {
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         if (!e)
             usageError(QStringLiteral("there is no editor \"%1\"; 'quillbyte list' shows them all").arg(id));
         return e;
@@ -159,7 +156,7 @@ public:
     {
         if (inv.json) {
             QJsonArray all;
-            for (const registry::FileEditor& e : registry::fileEditors()) {
+            for (const catalogue::FileEditor& e : catalogue::fileEditors()) {
                 QJsonObject o;
                 o.insert(QStringLiteral("id"), e.id);
                 o.insert(QStringLiteral("game"), e.game);
@@ -171,7 +168,7 @@ public:
             return kOk;
         }
         QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("CONSOLE"), QStringLiteral("GAME"), QStringLiteral("FILES")}};
-        for (const registry::FileEditor& e : registry::fileEditors())
+        for (const catalogue::FileEditor& e : catalogue::fileEditors())
             rows.append({e.id, e.console, e.game, e.fileKinds});
         printTable(out_, rows);
         return kOk;
@@ -181,7 +178,7 @@ public:
     {
         if (inv.args.size() != 1)
             return usageError(QStringLiteral("'fields' takes one GAME"));
-        const registry::FileEditor* e = editor(inv.args[0]);
+        const catalogue::FileEditor* e = editor(inv.args[0]);
         if (!e)
             return kUsage;
         const FieldTable table = e->fields();
@@ -202,7 +199,7 @@ public:
         QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("KIND"), QStringLiteral("RANGE"),
                                     QStringLiteral("OFFSETS"), QStringLiteral("LABEL")}};
         for (const FieldRow& f : table.fields)
-            rows.append({f.id, codec::kindName(f.codec.control), rangeText(f), offsetsText(f.offsets), f.label});
+            rows.append({f.id, codec::kindName(f.codec.kind), rangeText(f), offsetsText(f.offsets), f.label});
         printTable(out_, rows);
         if (!table.arming.isEmpty()) {
             out_ << "\n";
@@ -215,7 +212,7 @@ public:
     }
 
     // Reads FILE into a session of the editor's fields; nothing on failure.
-    std::unique_ptr<EditSession> load(const registry::FileEditor& e, const QString& file, int* status)
+    std::unique_ptr<EditSession> load(const catalogue::FileEditor& e, const QString& file, int* status)
     {
         auto session = std::make_unique<EditSession>(e.fields());
         session->setFileName(file);
@@ -234,7 +231,7 @@ public:
     {
         if (inv.args.size() != 2)
             return usageError(QStringLiteral("'show' takes GAME and FILE"));
-        const registry::FileEditor* e = editor(inv.args[0]);
+        const catalogue::FileEditor* e = editor(inv.args[0]);
         if (!e)
             return kUsage;
         int status = kOk;
@@ -281,7 +278,7 @@ public:
             return usageError(QStringLiteral("'set' takes GAME, FILE and at least one ID=VALUE or --arm COMMAND"));
         if (inv.args.size() == 2 && inv.arm.isEmpty())
             return usageError(QStringLiteral("'set' needs at least one ID=VALUE or --arm COMMAND"));
-        const registry::FileEditor* e = editor(inv.args[0]);
+        const catalogue::FileEditor* e = editor(inv.args[0]);
         if (!e)
             return kUsage;
         const QString file = inv.args[1];
@@ -317,7 +314,7 @@ public:
             return status;
         for (const auto& [f, value] : assignments) {
             // A list takes one of its names (or the text it shows now, unknown codes included).
-            const bool isList = f->codec.control == ControlKind::ListCombo || f->codec.control == ControlKind::EditableCombo;
+            const bool isList = f->codec.kind == ValueKind::Choice || f->codec.kind == ValueKind::OpenChoice;
             if (isList && !f->codec.choices.contains(value) && value != session->text(f->control))
                 return refuse(QStringLiteral("\"%1\" is not a name in the list of %2 ('quillbyte fields %3 --json' "
                                              "lists the names)")
@@ -443,32 +440,26 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return runner.usageError(QStringLiteral("there is no command \"%1\"").arg(inv->command));
 }
 
-int open(const QStringList& arguments, QTextStream& err)
+std::optional<OpenRequest> openRequest(const QStringList& arguments, QTextStream& err, int* status)
 {
-    int status = kOk;
-    const std::optional<Invocation> inv = parse(arguments, err, err, &status);
+    *status = kOk;
+    const std::optional<Invocation> inv = parse(arguments, err, err, status);
     if (!inv)
-        return status;
+        return std::nullopt;
     Runner runner(err, err);
-    if (inv->args.isEmpty() || inv->args.size() > 2)
-        return runner.usageError(QStringLiteral("'open' takes GAME and, if you like, FILE"));
-    const registry::FileEditor* e = runner.editor(inv->args[0]);
-    if (!e)
-        return kUsage;
-    QWidget* window = windows::open(e->window);
-    if (!window) {
-        err << "quillbyte: the window of " << e->id << " cannot be opened\n";
-        return kUsage;
+    if (inv->args.isEmpty() || inv->args.size() > 2) {
+        *status = runner.usageError(QStringLiteral("'open' takes GAME and, if you like, FILE"));
+        return std::nullopt;
     }
-    if (inv->args.size() == 2) {
-        auto* editor = qobject_cast<EditorWindow*>(window);
-        if (!editor) {
-            err << "quillbyte: " << e->game << " always edits its own file; FILE is not used\n";
-            return kOk;
-        }
-        editor->openFile(inv->args[1]);
+    const catalogue::FileEditor* e = runner.editor(inv->args[0]);
+    if (!e) {
+        *status = kUsage;
+        return std::nullopt;
     }
-    return kOk;
+    OpenRequest r{e->id, e->game, e->window, {}};
+    if (inv->args.size() == 2)
+        r.file = inv->args[1];
+    return r;
 }
 
 bool hasDisplay()

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QTextStream;
 
@@ -32,9 +33,15 @@ Mode modeOf(const QStringList& arguments);
 // Runs a Command-mode command line; returns the exit status.
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// "open": shows the editor's window (and loads FILE into it). Needs a QApplication with the
-// window registry installed. Returns kOk when a window is showing.
-int open(const QStringList& arguments, QTextStream& err);
+// What "open GAME [FILE]" asks for; nothing (with the exit status in status and the reason
+// on err) when GAME is unknown or the arguments are wrong.
+struct OpenRequest {
+    QString id;
+    QString game;
+    QString window; // designer name of the editor's main window
+    QString file;   // empty: none given
+};
+std::optional<OpenRequest> openRequest(const QStringList& arguments, QTextStream& err, int* status);
 
 // Whether a window can be shown here, and what to say when it cannot.
 bool hasDisplay();

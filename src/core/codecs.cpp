@@ -223,11 +223,11 @@ Codec unsignedBytes(int bytes)
         });
 }
 
-Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control)
+Codec nameTable(std::shared_ptr<const NameTable> table, ValueKind kind)
 {
     Codec c;
     c.width = 1;
-    c.control = control;
+    c.kind = kind;
     c.choices = table->names();
     c.show = [table](const QByteArray& b) { return table->nameOf(quint8(b[0])); };
     c.store = [table](const QString& t, QString*) -> std::optional<QByteArray> {
@@ -240,7 +240,7 @@ Codec checkByte(quint8 setValue, quint8 clearValue)
 {
     Codec c;
     c.width = 1;
-    c.control = ControlKind::Check;
+    c.kind = ValueKind::Flag;
     c.show = [setValue](const QByteArray& b) { return quint8(b[0]) == setValue ? QStringLiteral("1") : QStringLiteral("0"); };
     c.store = [setValue, clearValue](const QString& t, QString* why) -> std::optional<QByteArray> {
         if (t != u"1" && t != u"0") {
@@ -320,7 +320,7 @@ Codec letters(std::shared_ptr<const LetterTable> table, int length)
 {
     Codec c;
     c.width = length;
-    c.control = ControlKind::Text;
+    c.kind = ValueKind::Text;
     c.show = [table](const QByteArray& b) {
         QString out;
         for (char byte : b)
@@ -341,14 +341,14 @@ Codec letters(std::shared_ptr<const LetterTable> table, int length)
     return c;
 }
 
-QString kindName(ControlKind control)
+QString kindName(ValueKind kind)
 {
-    switch (control) {
-    case ControlKind::Number: return QStringLiteral("number");
-    case ControlKind::Text: return QStringLiteral("text");
-    case ControlKind::ListCombo:
-    case ControlKind::EditableCombo: return QStringLiteral("list");
-    case ControlKind::Check: return QStringLiteral("check");
+    switch (kind) {
+    case ValueKind::Number: return QStringLiteral("number");
+    case ValueKind::Text: return QStringLiteral("text");
+    case ValueKind::Choice:
+    case ValueKind::OpenChoice: return QStringLiteral("list");
+    case ValueKind::Flag: return QStringLiteral("check");
     }
     return {};
 }

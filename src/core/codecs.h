@@ -43,18 +43,19 @@ struct LetterTable {
     bool knows(quint8 code) const;
 };
 
-enum class ControlKind {
-    Number,        // numeric text field (digits only, clamp while Limit is on)
-    Text,          // plain text box
-    ListCombo,     // drop-down list
-    EditableCombo, // combo box the user may also type into
-    Check,         // check box; text "1" checked, "0" clear
+// What kind of value a field holds; the window shows each kind in its own kind of control.
+enum class ValueKind {
+    Number,     // a number (digits only, clamped to the maximum while Limit is on)
+    Text,       // free text
+    Choice,     // one of the choices
+    OpenChoice, // one of the choices, or any other text the codec can store
+    Flag,       // on or off: text "1" or "0"
 };
 
 struct Codec {
     int width = 1; // bytes at each offset
-    ControlKind control = ControlKind::Number;
-    QStringList choices; // combo boxes: the list, in order
+    ValueKind kind = ValueKind::Number;
+    QStringList choices; // Choice and OpenChoice: the choices, in order
     // Numbers: the values the field's bytes can hold (the typing maximum may be lower).
     qint64 lo = 0;
     qint64 hi = 0;
@@ -79,7 +80,7 @@ Codec wordBE();               // signed 16-bit, high byte first: -32768..32767
 Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec unsignedBytes(int bytes); // unsigned, bytes (1 to 4) wide, low byte first
-Codec nameTable(std::shared_ptr<const NameTable> table, ControlKind control = ControlKind::EditableCombo);
+Codec nameTable(std::shared_ptr<const NameTable> table, ValueKind kind = ValueKind::OpenChoice);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
 // Checked for any byte but 0. Checking writes setValue; clearing writes clearValue, or
 // nothing at all where the game has no clear value.
@@ -90,6 +91,6 @@ Codec checkNonZero(quint8 setValue, std::optional<quint8> clearValue);
 Codec letters(std::shared_ptr<const LetterTable> table, int length);
 
 // "number", "text", "list" or "check": how a field's value is given and shown.
-QString kindName(ControlKind control);
+QString kindName(ValueKind kind);
 
 } // namespace codec

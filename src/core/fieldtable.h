@@ -28,6 +28,17 @@ struct FieldRow {
     // The field's name in messages where the caption alone is ambiguous or cryptic (one of
     // many units' "Class", a caption of "/"); empty: the label.
     QString messageName;
+    // Where the window shows it: a combo box without a list that the value is typed into,
+    // instead of the usual control for its kind.
+    bool inComboBox = false;
+    // The most characters the box takes when typed into (0: no limit); a longer stored
+    // value is still shown whole.
+    int typingLength = 0;
+    // The caption the window shows beside the control where it is shorter than the label
+    // (a row name under a column head); empty: the label.
+    QString caption;
+    // What the control shows until a file is read ("Load a File!!"); empty: nothing.
+    QString textBeforeFile;
 };
 
 // A command button that arms and disarms a fill (its caption shows "OK!" while armed).
@@ -42,6 +53,10 @@ struct ArmingRow {
     // Armed by a check box captioned caption instead of a button; every read of the file
     // clears it.
     bool checkBox = false;
+    // The control whose row the button joins, at its right; empty: a row of its own.
+    QString beside;
+    // Another arming button that a click arming this one disarms, in the window.
+    QString disarms;
 };
 
 struct FieldTable {

@@ -27,10 +27,16 @@ QString folder()
 
 QString folderFor(const QString& programFolder)
 {
-    // An installed program (bin/ beside share/ with the program's metainfo) keeps its
-    // settings per user even where bin/ is writable (root, or a prefix in the home folder).
-    const bool installed = QFileInfo(programFolder).fileName() == QLatin1String("bin")
-        && QFileInfo::exists(programFolder + QStringLiteral("/../share/metainfo/io.github.quillbyte.Quillbyte.metainfo.xml"));
+    // An installed program (bin/ beside share/ with the program's metainfo, or the window
+    // program in libexec/quillbyte/) keeps its settings per user even where its folder is
+    // writable (root, or a prefix in the home folder).
+    const QString metainfo = QStringLiteral("/share/metainfo/io.github.quillbyte.Quillbyte.metainfo.xml");
+    const QFileInfo program(programFolder);
+    const bool installed =
+        (program.fileName() == QLatin1String("bin") && QFileInfo::exists(programFolder + QStringLiteral("/..") + metainfo))
+        || (program.fileName() == QLatin1String("quillbyte")
+            && QFileInfo(program.path()).fileName() == QLatin1String("libexec")
+            && QFileInfo::exists(programFolder + QStringLiteral("/../..") + metainfo));
     if (!installed && writableFolder(programFolder))
         return programFolder;
     QString state = qEnvironmentVariable("XDG_STATE_HOME");

@@ -1,6 +1,6 @@
 #include "launcher/launcherwindow.h"
 
-#include "launcher/catalogue.h"
+#include "editors/catalogue.h"
 #include "launcher/registry.h"
 #include "toolkit/platform.h"
 #include "toolkit/windows.h"
@@ -20,7 +20,7 @@ const QList<LauncherMenuRow>& launcherMenuRows()
             for (qsizetype i = 0; i < rows.size(); ++i)
                 if (rows[i].menu && rows[i].menu->menu == menu)
                     out.append({level, rows[i].menu->name, rows[i].menu->caption,
-                                registry::editors()[i].windows.value(0).first});
+                                catalogue::specs()[i].mainWindow});
         };
         QList<LauncherMenuRow> out = {
             {0, QStringLiteral("MenuFile"), QStringLiteral("&File"), {}},

@@ -1,47 +1,35 @@
 #include "launcher/registry.h"
 
-#include "launcher/catalogue.h"
+#include "editors/catalogue.h"
 #include "launcher/launcherwindow.h"
+#include "toolkit/editorwindow.h"
+#include "toolkit/windowparts.h"
 #include "toolkit/windows.h"
 
 #include <QWidget>
-#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace registry {
 namespace {
 
-int consoleRank(const QString& console)
+using Factory = std::function<QWidget*()>;
+
+const std::map<QString, Factory>& table()
 {
-    const QStringList order = {catalogue::kSuperNintendo, catalogue::kGenesis, catalogue::kGameBoy, catalogue::kNes,
-                               catalogue::kComputer};
-    const int i = order.indexOf(console);
-    return i < 0 ? order.size() : i;
-}
-
-} // namespace
-
-const QList<EditorEntry>& editors()
-{
-    static const QList<EditorEntry> all = [] {
-        QList<EditorEntry> out;
-        for (const catalogue::Row& row : catalogue::rows())
-            out.append(row.editor());
-        return out;
-    }();
-    return all;
-}
-
-namespace {
-
-const std::map<QString, EditorEntry::Factory>& table()
-{
-    static const std::map<QString, EditorEntry::Factory> t = [] {
-        std::map<QString, EditorEntry::Factory> m;
+    static const std::map<QString, Factory> t = [] {
+        std::map<QString, Factory> m;
         m.emplace(QStringLiteral("form1"), [] { return new LauncherWindow; });
-        for (const EditorEntry& e : editors())
-            for (const auto& [name, factory] : e.windows)
-                m.emplace(name, factory);
+        for (const EditorSpec& e : catalogue::specs()) {
+            for (const DescribedWindow& w : e.windows) {
+                m.emplace(w.name, [w] {
+                    EditorWindow* over = w.over.isEmpty() ? nullptr : EditorWindow::findOpen(w.over);
+                    return new EditorWindow(w.describe(), over);
+                });
+            }
+        }
+        for (const auto& [name, factory] : windowparts::windows())
+            m.emplace(name, factory);
         return m;
     }();
     return t;
@@ -71,34 +59,6 @@ QStringList names()
 void install()
 {
     windows::setOpener(&create);
-}
-
-const QList<FileEditor>& fileEditors()
-{
-    static const QList<FileEditor> all = [] {
-        QList<FileEditor> out;
-        const QList<catalogue::Row>& rows = catalogue::rows();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const EditorEntry& e = editors()[i];
-            if (rows[i].id.isEmpty() || !e.fields || e.windows.isEmpty())
-                continue;
-            out.append({rows[i].id, rows[i].game, rows[i].console, e.windows.first().first, e.fileKinds, e.fields});
-        }
-        // Grouped by console, in the catalogue's order within each.
-        std::stable_sort(out.begin(), out.end(), [](const FileEditor& x, const FileEditor& y) {
-            return consoleRank(x.console) < consoleRank(y.console);
-        });
-        return out;
-    }();
-    return all;
-}
-
-const FileEditor* findFileEditor(const QString& id)
-{
-    for (const FileEditor& e : fileEditors())
-        if (e.id == id)
-            return &e;
-    return nullptr;
 }
 
 } // namespace registry

@@ -1,6 +1,7 @@
 #include "toolkit/chrome.h"
 
 #include "toolkit/editorwindow.h"
+#include "toolkit/painters.h"
 #include "toolkit/platform.h"
 
 #include <QHBoxLayout>
@@ -134,9 +135,9 @@ void Chrome::showAbout(EditorWindow& w) const
 {
     const EditorDescription& d = w.description();
     QWidget* about = createAboutWindow(d.windowName + QStringLiteral("about"), d.aboutText, &w);
-    if (d.aboutBackground) {
+    if (d.aboutBackground.kind != Backdrop::Kind::None) {
         about->adjustSize();
-        d.aboutBackground(*about);
+        paintBackdrop(*about, d.aboutBackground);
     }
     w.hide();
     about->show();

@@ -7,7 +7,7 @@
 // EditorWindow asks its chrome for these instead of branching on the layout.
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 #include <QKeySequence>
 #include <QString>

@@ -5,7 +5,10 @@
 #include "core/settings.h"
 #include "toolkit/chrome.h"
 #include "toolkit/numericlineedit.h"
+#include "toolkit/platform.h"
+#include "toolkit/painters.h"
 #include "toolkit/savequestion.h"
+#include "toolkit/typedlength.h"
 #include "toolkit/windowcomforts.h"
 #include "toolkit/windows.h"
 
@@ -52,6 +55,7 @@ EditorDescription withMainsConsole(EditorDescription desc, const EditorWindow* m
 
 EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     : desc_(withMainsConsole(std::move(desc), mainWindow))
+    , quirks_(windowparts::quirksFor(desc_.windowName))
     , main_(mainWindow)
     , session_(desc_)
     , chrome_(Chrome::of(desc_.layout))
@@ -62,12 +66,15 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
     setAcceptDrops(true);
     buildMenus();
     buildBody();
-    if (desc_.afterBuild)
-        desc_.afterBuild(*this);
+    for (const FieldRow& f : desc_.fields)
+        if (!f.textBeforeFile.isEmpty())
+            setFieldText(f.control, f.textBeforeFile);
+    if (quirks_.afterBuild)
+        quirks_.afterBuild(*this);
     addComforts();
-    if (desc_.background) {
+    if (desc_.background.kind != Backdrop::Kind::None) {
         adjustSize();
-        desc_.background(*this);
+        paintBackdrop(*this, desc_.background);
     }
     startupLoad();
     updateStatus();
@@ -167,46 +174,73 @@ QGridLayout* EditorWindow::pageLayout(int page)
     return qobject_cast<QGridLayout*>(pages_.value(qBound(0, page, int(pages_.size()) - 1))->layout());
 }
 
-void EditorWindow::addRow(int page, QWidget* label, QWidget* widget)
+void EditorWindow::addRow(int page, QWidget* label, QWidget* widget, const QList<QWidget*>& right)
 {
     QGridLayout* grid = pageLayout(page);
-    const int row = grid->count() == 0 ? 0 : grid->rowCount(); // an empty grid reports one row
+    int row = grid->count() == 0 ? 0 : grid->rowCount(); // an empty grid reports one row
+    int column = 0;
+    if (desc_.rowsPerColumn > 0 && page >= 0) {
+        // Columns of rowsPerColumn rows, each a caption and a control, under their heads.
+        const int n = rowsPlaced_[page]++;
+        row = n % desc_.rowsPerColumn + (desc_.columnHeads.isEmpty() ? 0 : 1);
+        column = 2 * (n / desc_.rowsPerColumn);
+    }
     if (label)
-        grid->addWidget(label, row, 0);
-    grid->addWidget(widget, row, label ? 1 : 0, 1, label ? 1 : 2);
+        grid->addWidget(label, row, column);
+    const int at = label ? column + 1 : column;
+    const int span = label ? 1 : 2;
+    if (right.isEmpty()) {
+        grid->addWidget(widget, row, at, 1, span);
+        return;
+    }
+    auto* line = new QHBoxLayout;
+    line->addWidget(widget, 1);
+    for (QWidget* w : right)
+        line->addWidget(w);
+    grid->addLayout(line, row, at, 1, span);
 }
 
 QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
 {
-    QWidget* w = desc_.makeControl ? desc_.makeControl(field) : nullptr;
+    QWidget* w = quirks_.makeControl ? quirks_.makeControl(field) : nullptr;
+    if (!w && field.inComboBox) {
+        auto* combo = new QComboBox;
+        combo->setEditable(true);
+        w = combo;
+    }
     if (w) {
         w->setObjectName(field.control);
         return w;
     }
-    switch (field.codec.control) {
-    case ControlKind::Number: {
+    switch (field.codec.kind) {
+    case ValueKind::Number: {
         auto* edit = new NumericLineEdit;
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
+        edit->setTypingLength(field.typingLength);
         if (desc_.hasLimit || main_)
             edit->setLimitSource([this] { return limitOn(); });
         w = edit;
         break;
     }
-    case ControlKind::Text:
-        w = new QLineEdit;
+    case ValueKind::Text: {
+        auto* edit = new QLineEdit;
+        if (field.typingLength > 0)
+            setTypedMaxLength(*edit, field.typingLength);
+        w = edit;
         break;
-    case ControlKind::ListCombo:
-    case ControlKind::EditableCombo: {
+    }
+    case ValueKind::Choice:
+    case ValueKind::OpenChoice: {
         auto* combo = new QComboBox;
-        combo->setEditable(field.codec.control == ControlKind::EditableCombo);
+        combo->setEditable(field.codec.kind == ValueKind::OpenChoice);
         combo->addItems(field.codec.choices);
         combo->setCurrentIndex(-1);
         w = combo;
         break;
     }
-    case ControlKind::Check:
+    case ValueKind::Flag:
         w = new QCheckBox(field.label);
         break;
     }
@@ -267,6 +301,7 @@ void EditorWindow::buildBody()
     QList<Row> rows;
     QList<Row> placed;
     QHash<QString, QString> placedAfter;
+    QHash<QString, QList<QWidget*>> beside; // buttons at the right of a control, in its row
     const auto captionFor = [this](const QString& text, const QString& name, const QString& control, QWidget* buddy) -> QLabel* {
         if (text.isEmpty())
             return nullptr;
@@ -314,7 +349,9 @@ void EditorWindow::buildBody()
     for (const FieldRow& f : desc_.fields) {
         QWidget* w = makeFieldControl(f);
         controls_.insert(f.control, w);
-        QLabel* label = f.codec.control == ControlKind::Check ? nullptr : captionFor(f.label, f.labelName, f.control, w);
+        QLabel* label = f.codec.kind == ValueKind::Flag
+            ? nullptr
+            : captionFor(f.caption.isEmpty() ? f.label : f.caption, f.labelName, f.control, w);
         rows.append({f.page, f.control, label, w});
     }
     for (const ArmingRow& a : desc_.arming) {
@@ -332,7 +369,10 @@ void EditorWindow::buildBody()
         button->setObjectName(a.control);
         controls_.insert(a.control, button);
         connect(button, &QPushButton::clicked, this, [this, control = a.control] { toggleArming(control); });
-        rows.append({a.page, a.control, nullptr, button});
+        if (a.beside.isEmpty())
+            rows.append({a.page, a.control, nullptr, button});
+        else
+            beside[a.beside].append(button);
     }
     for (const CommandRow& c : desc_.commands) {
         auto* button = new QPushButton(c.caption);
@@ -347,7 +387,15 @@ void EditorWindow::buildBody()
         rows.insert(it == rows.end() ? rows.end() : it + 1, row);
     }
     for (const Row& row : rows)
-        addRow(row.page, row.label, row.widget);
+        addRow(row.page, row.label, row.widget, beside.value(row.control));
+    if (desc_.rowsPerColumn > 0) {
+        for (QWidget* page : pages_) {
+            auto* grid = qobject_cast<QGridLayout*>(page->layout());
+            grid->setColumnStretch(2, 0); // the columns stand side by side
+            for (int i = 0; i < desc_.columnHeads.size(); ++i)
+                grid->addWidget(new QLabel(desc_.columnHeads[i]), 0, 2 * i + 1);
+        }
+    }
     for (QWidget* page : pages_)
         qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 
@@ -508,8 +556,8 @@ void EditorWindow::showAvailability(const QString& control)
 
 void EditorWindow::runFileAccessHooks()
 {
-    if (desc_.onFileAccess)
-        desc_.onFileAccess(*this);
+    if (desc_.captionOfFile && !fileName().isEmpty())
+        setWindowTitle(desc_.captionOfFile(session_));
 }
 
 // ---------------------------------------------------------------- operations
@@ -599,7 +647,7 @@ bool EditorWindow::readFields(bool report)
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
             for (const FieldRow& f : desc_.fields) {
-                if (f.codec.control == ControlKind::Number)
+                if (f.codec.kind == ValueKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
                 binder_.markAsRead(f.control);
             }
@@ -693,6 +741,8 @@ void EditorWindow::toggleArming(const QString& control)
         if (a.control != control)
             continue;
         setArmed(control, !session_.isArmed(control));
+        if (!a.disarms.isEmpty())
+            setArmed(a.disarms, false);
         if (QWidget* next = controls_.value(a.focusAfterToggle))
             next->setFocus();
     }
@@ -710,9 +760,7 @@ void EditorWindow::openChild(const ChildWindowRow& child)
 {
     if (child.requiresFile && CheckCommonDialog() == u"None")
         return;
-    EditorWindow* window = child.create(*this);
-    if (!window)
-        return;
+    auto* window = new EditorWindow(child.describe(), this);
     hide();
     window->show();
 }
@@ -889,8 +937,8 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 
 void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
 {
-    if (desc_.failureBox)
-        desc_.failureBox(*this, kind, control, message);
+    if (quirks_.failureBox)
+        quirks_.failureBox(*this, kind, control, message);
     else
         platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
 }
@@ -1042,7 +1090,7 @@ void EditorWindow::addComforts()
         if (!w)
             continue;
         binder_.bind(f.control, w, this);
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.codec.control == ControlKind::Number && edit->toolTip().isEmpty()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.codec.kind == ValueKind::Number && edit->toolTip().isEmpty()) {
             const QString tip = comforts::rangeTip(f);
             edit->setToolTip(tip);
             rangeTips_.insert(f.control, tip);

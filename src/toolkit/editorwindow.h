@@ -8,7 +8,8 @@
 #include "core/session.h"
 #include "toolkit/binder.h"
 #include "toolkit/chrome.h"
-#include "toolkit/editordescription.h"
+#include "toolkit/windowparts.h"
+#include "core/editordescription.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -32,6 +33,7 @@ public:
     explicit EditorWindow(EditorDescription desc, EditorWindow* mainWindow = nullptr);
 
     const EditorDescription& description() const { return desc_; }
+    const WindowQuirks& quirks() const { return quirks_; }
     EditorWindow* mainWindow() const { return main_; }
     // The session behind the controls; its texts are brought up to date from the
     // controls before every read of them by the frame.
@@ -122,7 +124,8 @@ private:
     void buildMenus();
     void buildBody();
     QGridLayout* pageLayout(int page);
-    void addRow(int page, QWidget* label, QWidget* widget);
+    // Places a row: its caption, its control and the buttons at the control's right.
+    void addRow(int page, QWidget* label, QWidget* widget, const QList<QWidget*>& right);
     QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
     void fileBecameKnown();
@@ -150,11 +153,13 @@ private:
     void buildStepper(QVBoxLayout* outer);
 
     EditorDescription desc_;
+    WindowQuirks quirks_;
     QPointer<EditorWindow> main_;
     QString fileName_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QLabel*> labels_; // captions by the designer name of the control they stand beside
+    QHash<int, int> rowsPlaced_; // rows placed on each page so far (columns of rows)
     EditSession session_;
     std::unique_ptr<Chrome> chrome_;
     Binder binder_; // the field controls, each marked against what it showed at the last read

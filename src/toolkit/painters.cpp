@@ -1,5 +1,7 @@
 #include "toolkit/painters.h"
 
+#include "core/editordescription.h"
+
 #include <QEvent>
 #include <QMainWindow>
 #include <QPainter>
@@ -120,4 +122,15 @@ void GradientTwoColor(QWidget& window, qint16 direction, int redTop, int redBott
 void GradientScheme(QWidget& window, qint16 scheme)
 {
     install(window, schemeBands(scheme), 512);
+}
+
+void paintBackdrop(QWidget& window, const Backdrop& b)
+{
+    switch (b.kind) {
+    case Backdrop::Kind::None: break;
+    case Backdrop::Kind::TwoColor:
+        GradientTwoColor(window, b.direction, b.redTop, b.redBottom, b.greenTop, b.greenBottom, b.blueTop, b.blueBottom);
+        break;
+    case Backdrop::Kind::Scheme: GradientScheme(window, b.scheme); break;
+    }
 }

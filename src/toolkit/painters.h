@@ -22,3 +22,7 @@ QImage paintBands(const QList<QColor>& bands, QSize size, int scaleUnits);
 void GradientTwoColor(QWidget& window, qint16 direction, int redTop, int redBottom, int greenTop, int greenBottom,
                       int blueTop, int blueBottom);
 void GradientScheme(QWidget& window, qint16 scheme);
+
+struct Backdrop;
+// The one a description names (nothing for none).
+void paintBackdrop(QWidget& window, const Backdrop& backdrop);

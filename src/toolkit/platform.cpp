@@ -22,10 +22,6 @@ void setPlatform(Platform* p)
     g_override = p;
 }
 
-QString programTitle()
-{
-    return QStringLiteral("Quillbyte!");
-}
 
 void ShowWarning(const QString& title, const QString& message)
 {

@@ -4,20 +4,16 @@
 // modal dialog.
 #pragma once
 
+#include "core/notices.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 class QWidget;
 
-enum class MessageIcon { None, Information, Exclamation, Critical };
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
-
-struct FileFilter {
-    QString description;
-    QString pattern; // one or more patterns separated by ";"
-};
 
 class Platform {
 public:
@@ -50,7 +46,6 @@ Platform& platform();
 // Installs p (not owned); nullptr restores the Qt implementation.
 void setPlatform(Platform* p);
 
-QString programTitle(); // "Quillbyte!"
 
 // A message box with the exclamation icon and one OK button.
 void ShowWarning(const QString& title, const QString& message);

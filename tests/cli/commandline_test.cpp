@@ -4,7 +4,7 @@
 #include "cli/commandline.h"
 #include "core/savefile.h"
 #include "core/settings.h"
-#include "launcher/catalogue.h"
+#include "editors/catalogue.h"
 #include "launcher/registry.h"
 #include "support/clirun.h"
 #include "support/files.h"
@@ -34,16 +34,16 @@ using fixtures::sampleName;
 // A value the field can hold that differs from shown, or nothing for free text.
 std::optional<QString> otherValue(const FieldRow& f, const QString& shown)
 {
-    switch (f.codec.control) {
-    case ControlKind::Number: {
+    switch (f.codec.kind) {
+    case ValueKind::Number: {
         const QString lo = QString::number(f.codec.lo);
         return shown != lo ? lo : QString::number(f.codec.lo + 1);
     }
-    case ControlKind::ListCombo:
-    case ControlKind::EditableCombo:
+    case ValueKind::Choice:
+    case ValueKind::OpenChoice:
         return f.codec.choices.value(0) != shown ? f.codec.choices.value(0) : f.codec.choices.value(1);
-    case ControlKind::Check: return shown == u"1" ? QStringLiteral("0") : QStringLiteral("1");
-    case ControlKind::Text: return std::nullopt;
+    case ValueKind::Flag: return shown == u"1" ? QStringLiteral("0") : QStringLiteral("1");
+    case ValueKind::Text: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ class CommandLineTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
 
-    QString fileFor(const registry::FileEditor& e, QByteArray* bytes)
+    QString fileFor(const catalogue::FileEditor& e, QByteArray* bytes)
     {
         *bytes = fixtures::patterned(bytesNeeded(e.fields()) + 16);
         return fixtures::writeFile(*dir_, sampleName(e), *bytes);
@@ -84,7 +84,7 @@ private slots:
     void editors_data()
     {
         QTest::addColumn<QString>("id");
-        for (const registry::FileEditor& e : registry::fileEditors())
+        for (const catalogue::FileEditor& e : catalogue::fileEditors())
             QTest::newRow(qPrintable(e.id)) << e.id;
     }
 
@@ -92,7 +92,7 @@ private slots:
     void everyEditorHasUniqueReadableIds()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QVERIFY(e && registry::has(e->window));
         const QRegularExpression readable(QStringLiteral("^[a-z0-9]+([.-][a-z0-9]+)*$"));
         QSet<QString> seen;
@@ -114,7 +114,7 @@ private slots:
     void everyEditorDeclaresItsSavestateKind()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QVERIFY(e);
         const FieldTable t = e->fields();
         const QStringList patterns = e->fileKinds.split(u';');
@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(QString, id);
         QByteArray original;
-        const QString file = fileFor(*registry::findFileEditor(id), &original);
+        const QString file = fileFor(*catalogue::findFileEditor(id), &original);
         const QJsonObject values = shown(id, file);
         QVERIFY(!values.isEmpty());
         QStringList args = {QStringLiteral("set"), id, file};
@@ -154,7 +154,7 @@ private slots:
     void settingOneFieldChangesOnlyItsBytes()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const QJsonObject before = shown(id, file);
@@ -195,14 +195,14 @@ private slots:
     void aRefusedValueWritesNothing()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const FieldTable t = e->fields();
         // A number one past what its bytes hold; an editor of lists alone gets a name that is
         // in no list.
         auto field = std::find_if(t.fields.begin(), t.fields.end(),
-                                  [](const FieldRow& f) { return f.codec.control == ControlKind::Number; });
+                                  [](const FieldRow& f) { return f.codec.kind == ValueKind::Number; });
         const bool number = field != t.fields.end();
         if (!number)
             field = std::find_if(t.fields.begin(), t.fields.end(), [](const FieldRow& f) { return !f.codec.choices.isEmpty(); });
@@ -226,7 +226,7 @@ private slots:
     void aFailedWriteLeavesTheFileAsItWas()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QByteArray original;
         const QString file = fileFor(*e, &original);
         const FieldRow f = e->fields().fields.first();
@@ -241,7 +241,7 @@ private slots:
     void armingAppliesTheFill()
     {
         QByteArray original;
-        const QString file = fileFor(*registry::findFileEditor(QStringLiteral("chrono-trigger")), &original);
+        const QString file = fileFor(*catalogue::findFileEditor(QStringLiteral("chrono-trigger")), &original);
         const Result r = run({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file, QStringLiteral("--arm"),
                               QStringLiteral("all-magic"), QStringLiteral("--backup")});
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
@@ -280,7 +280,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, says);
         QByteArray original;
-        const QString file = fileFor(*registry::findFileEditor(QStringLiteral("pokemon")), &original);
+        const QString file = fileFor(*catalogue::findFileEditor(QStringLiteral("pokemon")), &original);
         args.replaceInStrings(QStringLiteral("FILE"), file);
         const Result r = run(args);
         QCOMPARE(r.status, status);

@@ -7,6 +7,7 @@
 #include "core/bytes.h"
 #include "core/savefile.h"
 #include "core/settings.h"
+#include "editors/catalogue.h"
 #include "launcher/registry.h"
 #include "support/clirun.h"
 #include "support/files.h"
@@ -37,9 +38,9 @@ constexpr qint64 kTwoGiB = 2LL * 1024 * 1024 * 1024;
 using fixtures::CliResult;
 using fixtures::runCli;
 
-const registry::FileEditor& editor()
+const catalogue::FileEditor& editor()
 {
-    const registry::FileEditor* e = registry::findFileEditor(kEditorId);
+    const catalogue::FileEditor* e = catalogue::findFileEditor(kEditorId);
     if (!e)
         qFatal("no editor %s", qPrintable(kEditorId));
     return *e;
@@ -51,7 +52,7 @@ const FieldRow& numberField(int which)
     static const FieldTable table = editor().fields();
     int seen = 0;
     for (const FieldRow& f : table.fields)
-        if (f.codec.control == ControlKind::Number && f.offsets.size() == 1 && f.codec.width == 2 && seen++ == which)
+        if (f.codec.kind == ValueKind::Number && f.offsets.size() == 1 && f.codec.width == 2 && seen++ == which)
             return f;
     qFatal("no number field");
 }

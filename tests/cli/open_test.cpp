@@ -1,6 +1,7 @@
 // "quillbyte open GAME [FILE]": the editor's window, as the launcher would open it, loaded
 // with FILE as Load would.
 #include "cli/commandline.h"
+#include "launcher/openwindow.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"

@@ -1,7 +1,7 @@
 // Editors on other emulators' savestates, through the command line as a user would drive
 // them: show names the format, set edits a field, and the file, decompressed again, is the
 // state it was with only that field's work-RAM bytes changed.
-#include "launcher/registry.h"
+#include "editors/catalogue.h"
 #include "support/clirun.h"
 #include "support/emulatorstates.h"
 #include "support/files.h"
@@ -66,7 +66,7 @@ private slots:
         QFETCH(QString, format);
         QFETCH(qint64, ramInInner);
         QFETCH(bool, swapped);
-        const registry::FileEditor* e = registry::findFileEditor(editor);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(editor);
         QVERIFY(e);
         const FieldTable table = e->fields();
         QVERIFY(table.machine);
@@ -74,7 +74,7 @@ private slots:
         // Without a named field, the editor's first number field, set to 1 more than shown.
         const FieldRow* f = field.isEmpty() ? nullptr : fieldById(table, field);
         for (qsizetype i = 0; !f && i < table.fields.size(); ++i)
-            if (table.fields[i].codec.control == ControlKind::Number)
+            if (table.fields[i].codec.kind == ValueKind::Number)
                 f = &table.fields[i];
         QVERIFY(f);
 

@@ -2,9 +2,10 @@
 // and open, its launcher entry opens its first window, and the window on a sample file
 // shows each field as the command line's show does.
 #include "cli/commandline.h"
-#include "launcher/catalogue.h"
+#include "editors/catalogue.h"
 #include "launcher/launcherwindow.h"
 #include "launcher/registry.h"
+#include "toolkit/windowparts.h"
 #include "support/clirun.h"
 #include "support/editorfixture.h"
 #include "support/samplefiles.h"
@@ -32,17 +33,20 @@ private slots:
             QTest::newRow(qPrintable(rows[i].game)) << i;
     }
 
-    // Each window of an editor is registered under its designer name and builds a window
-    // of that name; the launcher entry (if any) opens the first; an editor of a file is
-    // listed for the command line with that window.
+    // Each described window of an editor is registered under its designer name and builds
+    // a window of that name, as does its main window; the launcher entry (if any) opens the
+    // main window; an editor of a file is listed for the command line with that window.
     void everyWindowOpens_data() { rows_data(); }
     void everyWindowOpens()
     {
         QFETCH(int, row);
         const catalogue::Row& r = catalogue::rows()[row];
-        const EditorEntry& e = registry::editors()[row];
-        QVERIFY(!e.windows.isEmpty());
-        for (const auto& [name, factory] : e.windows) {
+        const EditorSpec& e = catalogue::specs()[row];
+        QVERIFY(!e.mainWindow.isEmpty());
+        QStringList names = {e.mainWindow};
+        for (const DescribedWindow& d : e.windows)
+            names << d.name;
+        for (const QString& name : names) {
             QVERIFY2(registry::has(name), qPrintable(name));
             std::unique_ptr<QWidget> w(registry::create(name));
             QVERIFY2(w, qPrintable(name));
@@ -54,20 +58,32 @@ private slots:
                                            [&](const LauncherMenuRow& m) { return m.name == r.menu->name; });
             QVERIFY2(item != menu.end(), qPrintable(r.menu->name));
             QCOMPARE(item->caption, r.menu->caption);
-            QCOMPARE(item->opens, e.windows.first().first);
+            QCOMPARE(item->opens, e.mainWindow);
         }
         if (!r.id.isEmpty()) {
-            const registry::FileEditor* f = registry::findFileEditor(r.id);
+            const catalogue::FileEditor* f = catalogue::findFileEditor(r.id);
             QVERIFY2(f, qPrintable(r.id));
-            QCOMPARE(f->window, e.windows.first().first);
+            QCOMPARE(f->window, e.mainWindow);
             QCOMPARE(f->game, r.game);
+        }
+    }
+
+    // The windows games build themselves open under their names too.
+    void everyOwnWindowOpens()
+    {
+        QVERIFY(!windowparts::windows().empty());
+        for (const auto& [name, factory] : windowparts::windows()) {
+            QVERIFY2(registry::has(name), qPrintable(name));
+            std::unique_ptr<QWidget> w(registry::create(name));
+            QVERIFY2(w, qPrintable(name));
+            QCOMPARE(w->objectName(), name);
         }
     }
 
     void fileEditors_data()
     {
         QTest::addColumn<QString>("id");
-        for (const registry::FileEditor& e : registry::fileEditors()) {
+        for (const catalogue::FileEditor& e : catalogue::fileEditors()) {
             // Editors of a file at a fixed place (PaintBrawl's Player.dat) have tests of their own.
             std::unique_ptr<QWidget> w(registry::create(e.window));
             if (qobject_cast<EditorWindow*>(w.get()))
@@ -81,7 +97,7 @@ private slots:
     void windowShowsWhatShowPrints()
     {
         QFETCH(QString, id);
-        const registry::FileEditor* e = registry::findFileEditor(id);
+        const catalogue::FileEditor* e = catalogue::findFileEditor(id);
         QVERIFY(e);
         const FieldTable table = e->fields();
         const QString file = f_.write(fixtures::sampleName(*e), fixtures::patterned(fixtures::bytesNeeded(table) + 16));

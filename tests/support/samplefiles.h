@@ -2,14 +2,14 @@
 #pragma once
 
 #include "core/fieldtable.h"
-#include "launcher/registry.h"
+#include "editors/catalogue.h"
 
 #include <QString>
 
 namespace fixtures {
 
 // A file name the editor's Open dialog would offer: "*.zs*" gives "save.zs0".
-inline QString sampleName(const registry::FileEditor& e)
+inline QString sampleName(const catalogue::FileEditor& e)
 {
     QString pattern = e.fileKinds.section(u';', 0, 0);
     if (!pattern.contains(u'*'))

@@ -6,6 +6,7 @@
 #include "support/fixtures.h"
 #include "core/bytes.h"
 #include "toolkit/clickstep.h"
+#include "toolkit/windowparts.h"
 #include "toolkit/editorwindow.h"
 
 #include <QApplication>
@@ -167,10 +168,16 @@ private slots:
     {
         QFETCH(int, kind);
         EditorDescription desc = description();
-        desc.makeControl = [kind](const FieldRow& f) -> QWidget* {
-            return f.control == u"Text2" ? makeClickStepper(StepControl(kind), [](const QString& t) { return cycleUpTo(8, t); })
-                                         : nullptr;
-        };
+        desc.windowName = QStringLiteral("SteppedByClicks");
+        const windowparts::Quirks quirks({desc.windowName}, [kind](const QString&) {
+            WindowQuirks q;
+            q.makeControl = [kind](const FieldRow& f) -> QWidget* {
+                return f.control == u"Text2"
+                    ? makeClickStepper(StepControl(kind), [](const QString& t) { return cycleUpTo(8, t); })
+                    : nullptr;
+            };
+            return q;
+        });
         auto w = f_.open(desc, zsnesState(), QStringLiteral("ct.zst"));
         w->show();
         QWidget* stepper = w->control(QStringLiteral("Text2"));

@@ -67,7 +67,7 @@ EditorDescription withHeroWindow()
     child.settingsFile.clear();
     EditorDescription desc = testDescription(Layout::Button);
     desc.children = {{QStringLiteral("menuhero"), QStringLiteral("&Hero"),
-                      [child](EditorWindow& main) { return new EditorWindow(child, &main); }}};
+                      [child] { return child; }}};
     return desc;
 }
 

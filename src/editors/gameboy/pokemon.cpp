@@ -1,8 +1,6 @@
 #include "editors/gameboy/pokemon.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/platform.h"
 
 namespace {
 
@@ -42,13 +40,11 @@ const NameTable kSpecies = {
     21,
 };
 
-// Two runs of 151 seen/caught flags, 19 bytes each. Pending window events run between
-// the two runs.
+// Two runs of 151 seen/caught flags, 19 bytes each.
 void allSeenAndCaught(QByteArray& image)
 {
     bytes::fill(image, 0x3416, 0x3427, 0xFF);
     bytes::writeByte(image, 0x3428, 0x7F);
-    platform().processEvents();
     bytes::fill(image, 0x3429, 0x343A, 0xFF);
     bytes::writeByte(image, 0x343B, 0x7F);
 }
@@ -103,6 +99,7 @@ EditorDescription pokemonDescription()
         {QStringLiteral("Text5"), QStringLiteral("Time (middle)"), {0x3B62, 0x5B62}, codec::byte(), std::nullopt},
         {QStringLiteral("Text6"), QStringLiteral("Time (right)"), {0x3B63, 0x5B63}, codec::byte(), std::nullopt},
     };
+    s.fields[0].textBeforeFile = QStringLiteral("Load a File!!");
     s.statics = {
         {StaticRow::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false,
          QStringLiteral("Money"), QStringLiteral("Label2"), QStringLiteral("Text1")},
@@ -113,10 +110,6 @@ EditorDescription pokemonDescription()
     s.arming = {
         {QStringLiteral("Command4"), QStringLiteral("All Pok\u00e9mon Seen and Caught-Savestate"), allSeenAndCaught, 0,
          QStringLiteral("Command2")},
-    };
-    s.afterBuild = [](EditorWindow& w) {
-        // The species box reads "Load a File!!" until a file is read.
-        w.setFieldText(QStringLiteral("Combo1"), QStringLiteral("Load a File!!"));
     };
     return s;
 }

@@ -1,9 +1,6 @@
 #include "editors/gameboy/pokemongold.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-
-#include <QAction>
 
 namespace {
 
@@ -132,12 +129,5 @@ EditorDescription pokemonGoldDescription()
         {QStringLiteral("Text2"), QStringLiteral("Money"), {0x97DA}, codec::word(), std::nullopt, 0, QStringLiteral("Label3")},
     };
     s.arming = {{QStringLiteral("Command1"), QStringLiteral("Pok\u00e9Dex Completed!"), pokedexCompleted}};
-
-    // Exit closes this window, as its close box does, instead of ending the program.
-    s.afterBuild = [](EditorWindow& w) {
-        QAction* exit = w.action(QStringLiteral("MenuFileExit"));
-        exit->disconnect(&w);
-        QObject::connect(exit, &QAction::triggered, &w, &QWidget::close);
-    };
     return s;
 }

@@ -1,8 +1,5 @@
 #include "editors/genesis/phantasystar4.h"
 
-#include "toolkit/editorwindow.h"
-#include "toolkit/numericlineedit.h"
-#include "toolkit/painters.h"
 
 namespace {
 
@@ -82,12 +79,6 @@ EditorDescription describe(const Character& c)
     // A button without an action.
     s.statics = {{StaticRow::Kind::Button, QStringLiteral("Command2"), QStringLiteral("Max HP/FP"), 0, true, {}, {},
                   QStringLiteral("Text8")}};
-    // The four byte boxes take any key; the word boxes digits only.
-    s.afterBuild = [](EditorWindow& w) {
-        for (int n = 5; n <= 8; ++n)
-            if (auto* box = w.controlAs<NumericLineEdit>(QStringLiteral("Text%1").arg(n)))
-                box->setKeyFilter(false);
-    };
     return s;
 }
 
@@ -113,12 +104,12 @@ EditorDescription phantasyStarIVDescription()
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0x118B1}, codec::wordBE(), std::nullopt, 0, QStringLiteral("Label1")},
     };
     // Cyan at the top to blue at the bottom.
-    s.afterBuild = [](EditorWindow& w) { GradientTwoColor(w, 1, 0, 0, 255, 0, 255, 255); };
+    s.background = Backdrop::twoColor(1, 0, 0, 255, 0, 255, 255);
     for (const auto& menu : kSubmenus) {
         for (const char* name : menu.members) {
             const Character* c = characterNamed(name);
             s.children.append({QLatin1String(c->menuItem), QLatin1String(c->menuCaption),
-                               [c](EditorWindow& main) { return new EditorWindow(describe(*c), &main); }, true,
+                               [c] { return describe(*c); }, true,
                                QLatin1String(menu.name), QLatin1String(menu.caption)});
         }
     }
@@ -143,11 +134,6 @@ EditorDescription characterDescription(const QString& window)
     return {};
 }
 
-QWidget* createAbout(EditorWindow* returnTo)
-{
-    return createAboutWindow(QStringLiteral("PS4about"), kNote, returnTo);
-}
-
 FieldTable fieldTable()
 {
     QList<EditorDescription> windows = {phantasyStarIVDescription()};
@@ -156,13 +142,11 @@ FieldTable fieldTable()
     return joinedFieldTable(windows);
 }
 
-EditorEntry editor()
+EditorSpec editor()
 {
-    EditorEntry e = describedEditor(phantasyStarIVDescription, fieldTable);
-    const auto openMain = [] { return EditorWindow::findOpen(QStringLiteral("PS4")); };
+    EditorSpec e = describedEditor(phantasyStarIVDescription, fieldTable);
     for (const QString& name : characterWindows())
-        e.windows.append({name, [name, openMain] { return new EditorWindow(characterDescription(name), openMain()); }});
-    e.windows.append({QStringLiteral("PS4about"), [openMain] { return createAbout(openMain()); }});
+        e.windows.append({name, [name] { return characterDescription(name); }, QStringLiteral("PS4")});
     return e;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/fieldtable.h"
-#include "toolkit/editordescription.h"
-#include "toolkit/editorentry.h"
-
-class EditorWindow;
+#include "core/editordescription.h"
+#include "core/editorspec.h"
 
 // Phantasy Star IV, Genecyst savestates: the money in the main window, and ten character
 // windows (HP, TP and four statistics) opened from its Characters menu. The game keeps
@@ -16,11 +14,9 @@ namespace phantasystar4 {
 QStringList characterWindows();
 // A character window's description by designer name; empty when there is no such window.
 EditorDescription characterDescription(const QString& window);
-// The about window, returning to returnTo.
-QWidget* createAbout(EditorWindow* returnTo);
 // Every field of the main and the character windows, for the command line.
 FieldTable fieldTable();
-// The main window, its character windows and its about window, which open on the main
-// window that is open, if any.
-EditorEntry editor();
+// The main window and its character windows, which open on the main window that is open,
+// if any (the window file adds the about window, "PS4about").
+EditorSpec editor();
 } // namespace phantasystar4

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Shadowrun, Genecyst savestates: the character's attributes and skills, one byte each,
 // and the armed nuyen fill.

@@ -1,7 +1,6 @@
 #include "editors/genesis/shiningforce2.h"
 
 #include "core/fieldids.h"
-#include "toolkit/editorwindow.h"
 
 namespace {
 
@@ -104,12 +103,12 @@ FieldTable fieldTable()
     return joinedFieldTable({shiningForceIIDescription(1), shiningForceIIDescription(2), shiningForceIIDescription(3)});
 }
 
-EditorEntry editor()
+EditorSpec editor()
 {
-    EditorEntry e;
+    EditorSpec e;
+    e.mainWindow = shiningForceIIDescription(1).windowName;
     for (int part = 1; part <= 3; ++part)
-        e.windows.append({shiningForceIIDescription(part).windowName,
-                          [part] { return new EditorWindow(shiningForceIIDescription(part)); }});
+        e.windows.append({shiningForceIIDescription(part).windowName, [part] { return shiningForceIIDescription(part); }});
     e.fileKinds = shiningForceIIDescription(1).filter.pattern;
     e.fields = fieldTable;
     return e;

@@ -1,14 +1,6 @@
 #include "editors/nes/finalfantasy1.h"
 
 #include "core/fieldids.h"
-#include "toolkit/editorwindow.h"
-
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 
 namespace {
 
@@ -89,39 +81,6 @@ Codec codecOf(Kind kind)
     return codec::byte();
 }
 
-// The "Magic" frame of a tab: a spell level box stepped by a scroll bar and three spell
-// lists. None of it is read from or written to the file.
-void addMagicFrame(EditorWindow& w, int c)
-{
-    auto* frame = new QGroupBox(QStringLiteral("Magic"));
-    frame->setObjectName(element(QStringLiteral("Frame3"), c));
-    auto* grid = new QGridLayout(frame);
-    auto* level = new QLineEdit(QStringLiteral("1"));
-    level->setObjectName(element(QStringLiteral("Text16"), c));
-    level->setEnabled(false);
-    auto* scroll = new QScrollBar(Qt::Vertical);
-    scroll->setObjectName(element(QStringLiteral("VScroll1"), c));
-    scroll->setRange(1, 8);
-    QObject::connect(scroll, &QScrollBar::valueChanged, level, [level](int v) { level->setText(QString::number(v)); });
-    grid->addWidget(new QLabel(QStringLiteral("Spell Level")), 0, 0);
-    grid->addWidget(level, 0, 1);
-    grid->addWidget(scroll, 0, 2, 3, 1);
-    for (int i = 0; i < 3; ++i) {
-        auto* spells = new QComboBox;
-        spells->setObjectName(QStringLiteral("Combo%1").arg(2 + 3 * c + i));
-        if (c == 0) // only the first tab's lists are filled
-            spells->addItems(ModFFI::spellNames());
-        grid->addWidget(new QLabel(QStringLiteral("Spell %1").arg(i + 1)), i + 1, 0);
-        grid->addWidget(spells, i + 1, 1);
-    }
-    // Below the stats, in the empty row that takes the page's spare height.
-    auto* page = qobject_cast<QGridLayout*>(w.page(c)->layout());
-    const int row = page->rowCount() - 1;
-    page->setRowStretch(row, 0);
-    page->addWidget(frame, row, 0, 1, 2);
-    page->setRowStretch(row + 1, 1);
-}
-
 } // namespace
 
 namespace ModFFI {
@@ -193,9 +152,5 @@ EditorDescription finalFantasyIDescription()
             s.fields.append(row);
         }
     }
-    s.afterBuild = [](EditorWindow& w) {
-        for (int c = 0; c < kCharacters; ++c)
-            addMagicFrame(w, c);
-    };
     return s;
 }

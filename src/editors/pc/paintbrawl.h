@@ -3,18 +3,10 @@
 // to its maximum. Every field is one byte.
 #pragma once
 
-#include "core/session.h"
-#include "toolkit/binder.h"
-#include "toolkit/editorentry.h"
+#include "core/editorspec.h"
 
-#include <QHash>
 #include <QList>
-#include <QMainWindow>
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QString>
 
 namespace paintbrawl {
 
@@ -35,35 +27,20 @@ constexpr qint64 bytesRead = 0xB9 + 0x50 * 7 + 0x0C + 1;
 // The player file's fields (Text1 to Text32) and the money command, for the editing
 // session and the command line.
 FieldTable fieldTable();
-// The PaintBrawl window on Player.dat.
-EditorEntry editor();
+// The editor: the PaintBrawl window on Player.dat (paintbrawlwindow.h) and its fields.
+EditorSpec editor();
 
-// The skill boxes' rule: text that starts with a number above 10 becomes "10", with the
-// caret at its end. Other text is left as it is.
-void MaxValueOfTextBox(QLineEdit& box);
+// The window's boxes in the order they are written: per player, the three skills, then
+// the salary.
+struct Field {
+    int player; // 1 to 8
+    int column; // 0 to 2: skills, 3: salary
+    int box;    // the Text box number, 1 to 32
+    qint64 offset;
+};
+QList<Field> fields();
+QString boxName(int box);          // "Text7"
+QString columnName(int column);    // "Skill #1" ... "Salary"
+QString kMaxOutMoney();            // the money command's control, "Command1"
 
 } // namespace paintbrawl
-
-class PaintBrawlWindow : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit PaintBrawlWindow(QWidget* parent = nullptr);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void load();
-    void editPlayers();  // Edit!
-    void maxOutMoney();  // Max Out Money
-    void cheated(const QString& error);
-
-    QString path_;
-    EditSession session_;
-    Binder binder_{false}; // the boxes against what they showed at the last read; no marks
-    QList<QLineEdit*> boxes_; // Text1 .. Text32
-    QPushButton* maxMoney_;
-    QPushButton* edit_;
-    QLabel* hint_;
-    QAction* backup_;
-};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Chrono Trigger, ZSNES savestates: money, fair points, seven character records, and the
 // armed item and technique fills.

@@ -3,8 +3,6 @@
 #include "core/bytes.h"
 #include "core/fieldids.h"
 
-#include <QComboBox>
-
 namespace {
 
 constexpr qint64 kRecordSize = 0x5F;
@@ -69,19 +67,12 @@ EditorDescription earthBoundDescription()
                          {f.offset + kRecordSize * c}, codecOf(f.width), std::nullopt, c};
             // Every tab is a character, the first one included.
             row.id = fieldids::slug(tab) + u'.' + QLatin1String(f.id);
+            // The sprite is a number typed into a combo box without a list.
+            row.inComboBox = qstrcmp(f.control, "Combo1") == 0;
             s.fields.append(row);
         }
     }
     // Below the tabs, with Save! and Cancel.
     s.arming = {{QStringLiteral("Command3"), QStringLiteral("Max out Money!"), maxOutMoney, -1}};
-
-    // The sprite is a number typed into a combo box without a list.
-    s.makeControl = [](const FieldRow& f) -> QWidget* {
-        if (!f.control.startsWith(u"Combo1("))
-            return nullptr;
-        auto* combo = new QComboBox;
-        combo->setEditable(true);
-        return combo;
-    };
     return s;
 }

@@ -2,12 +2,6 @@
 
 #include "core/bytes.h"
 #include "core/fieldids.h"
-#include "toolkit/clickstep.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/typedlength.h"
-
-#include <QLineEdit>
-#include <QSet>
 
 namespace ff3 {
 
@@ -99,7 +93,7 @@ Codec floatCodec()
 {
     Codec c;
     c.width = 1;
-    c.control = ControlKind::ListCombo;
+    c.kind = ValueKind::Choice;
     c.choices = {QStringLiteral("Yes"), QStringLiteral("No")};
     c.show = [](const QByteArray& b) { return quint8(b[0]) == 0xFF ? QStringLiteral("Yes") : QStringLiteral("No"); };
     c.store = [](const QString& t, QString* why) -> std::optional<QByteArray> {
@@ -111,15 +105,6 @@ Codec floatCodec()
         return std::nullopt;
     };
     return c;
-}
-
-QString flipYesNo(const QString& text)
-{
-    if (text == u"Yes")
-        return QStringLiteral("No");
-    if (text == u"No")
-        return QStringLiteral("Yes");
-    return text;
 }
 
 struct RecordField {
@@ -202,16 +187,14 @@ EditorDescription finalFantasy3Description()
                             QStringLiteral("Command4"),
                             QStringLiteral("----->>")};
 
-    // The Float boxes flip between Yes and No on a click instead of taking typing.
-    QSet<QString> floatBoxes;
     for (int c = 0; c < kPages; ++c) {
         const qint64 base = kFirstRecord + kRecordSize * c;
         const QString page = QStringLiteral("character-%1.").arg(c + 1);
         for (const RecordField& f : kRecord) {
             FieldRow row{element(f.control, c), QLatin1String(f.label), {base + f.offset}, codecOf(f.kind), std::nullopt, c};
             row.id = page + fieldids::slug(row.label);
-            if (f.kind == RecordField::Float)
-                floatBoxes.insert(row.control);
+            if (f.kind == RecordField::Name)
+                row.typingLength = 6;
             s.fields.append(row);
         }
     }
@@ -242,17 +225,5 @@ EditorDescription finalFantasy3Description()
     }
     s.armingMenu = edit;
 
-    s.makeControl = [floatBoxes](const FieldRow& f) -> QWidget* {
-        if (floatBoxes.contains(f.control))
-            return makeClickStepper(StepControl::TextBox, flipYesNo);
-        return nullptr;
-    };
-    s.afterBuild = [](EditorWindow& w) {
-        if (QWidget* general = w.control(QStringLiteral("Text13")))
-            general->parentWidget()->setObjectName(QStringLiteral("Frame3"));
-        for (int c = 0; c < kPages; ++c)
-            if (auto* name = w.controlAs<QLineEdit>(element("Text1", c)))
-                setTypedMaxLength(*name, 6);
-    };
     return s;
 }

@@ -1,8 +1,6 @@
 #include "editors/snes/finalfantasy5.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/painters.h"
 
 namespace {
 
@@ -110,8 +108,7 @@ EditorDescription slotDescription(int slot)
     d.commands = {maxOut};
     d.statics = {{StaticRow::Kind::Label, QStringLiteral("Label12"), QStringLiteral("1"), 0, true, {}, {},
                   QStringLiteral("Text11")}};
-    const qint16 scheme = s.scheme;
-    d.background = [scheme](QWidget& w) { GradientScheme(w, scheme); };
+    d.background = Backdrop::ofScheme(s.scheme);
     return d;
 }
 
@@ -144,7 +141,7 @@ EditorDescription finalFantasyVDescription()
         "might make it so the program can give you all magic.  I have the offsets for it, I just don't want to do it yet "
         "cause it takes too long.  I might make an item editor too, but it's unlikely(takes waaaaaaay too long).  I will "
         "definitely add a open dialog.  On the directory textbox, REMEMBER to have the \\ at the end.");
-    s.aboutBackground = [](QWidget& w) { GradientScheme(w, 1); };
+    s.aboutBackground = Backdrop::ofScheme(1);
 
     // Top to bottom.
     s.commands = {cheat(QStringLiteral("Command2"), QStringLiteral("Max Out Money"), maxOutMoney)};
@@ -155,13 +152,12 @@ EditorDescription finalFantasyVDescription()
                                 [at](QByteArray& image) { bytes::writeBytes(image, at, kAllAbilities); }));
     }
     for (int slot = 0; slot < 4; ++slot) {
-        const EditorDescription child = slotDescription(slot);
         ChildWindowRow row{QLatin1String(kSlots[slot].menuItem), QLatin1String(kSlots[slot].menuCaption),
-                           [child](EditorWindow& main) { return new EditorWindow(child, &main); }};
+                           [slot] { return slotDescription(slot); }};
         row.requiresFile = false; // the windows read whatever the path box names
         s.children.append(row);
     }
-    s.background = [](QWidget& w) { GradientScheme(w, 4); };
+    s.background = Backdrop::ofScheme(4);
     return s;
 }
 

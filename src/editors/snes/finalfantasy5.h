@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Final Fantasy V, ZSNES savestates: the main window's one-click cheats (money, every
 // ability of a party slot) and a character window per party slot.

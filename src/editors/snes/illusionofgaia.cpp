@@ -1,10 +1,5 @@
 #include "editors/snes/illusionofgaia.h"
 
-#include "toolkit/editorwindow.h"
-#include "toolkit/painters.h"
-
-#include <QGridLayout>
-#include <QLabel>
 
 namespace {
 
@@ -24,20 +19,6 @@ constexpr int kSlots = 16;
 QString slot(int n)
 {
     return QStringLiteral("Combo%1").arg(n);
-}
-
-// Slots 1 to 8 stand in the left column, 9 to 16 in the right one.
-void arrangeTwoColumns(EditorWindow& w)
-{
-    auto* grid = qobject_cast<QGridLayout*>(w.page(0)->layout());
-    for (int n = 9; n <= kSlots; ++n) {
-        QWidget* combo = w.control(slot(n));
-        QWidget* label = w.control(QStringLiteral("Label%1").arg(n));
-        grid->removeWidget(combo);
-        grid->removeWidget(label);
-        grid->addWidget(label, n - 9, 3);
-        grid->addWidget(combo, n - 9, 4);
-    }
 }
 
 } // namespace
@@ -62,17 +43,13 @@ EditorDescription illusionOfGaiaDescription()
     s.aboutText = QStringLiteral("This is simply an Illusion of Gaia Item Editor, my first\r\n"
                                  "Item editor that actually lets you select what you want!\r\n"
                                  "\r\n");
-    for (int n = 1; n <= kSlots; ++n)
+    s.rowsPerColumn = kSlots / 2; // 1 to 8 in the left column, 9 to 16 in the right one
+    for (int n = 1; n <= kSlots; ++n) {
         s.fields.append({slot(n), QStringLiteral("Item #%1").arg(n), {kFirstSlot + n - 1},
                          codec::nameTable(illusionItems()), std::nullopt, 0, QStringLiteral("Label%1").arg(n)});
-
+        s.fields.last().textBeforeFile = QStringLiteral("Load File!");
+    }
     // GradientForm: red at the top to yellow at the bottom.
-    s.background = [](QWidget& w) { GradientTwoColor(w, 1, 255, 255, 0, 255, 0, 0); };
-    s.afterBuild = [](EditorWindow& w) {
-        arrangeTwoColumns(w);
-        // Shown until a file is read.
-        for (int n = 1; n <= kSlots; ++n)
-            w.setFieldText(slot(n), QStringLiteral("Load File!"));
-    };
+    s.background = Backdrop::twoColor(1, 255, 255, 0, 255, 0, 0);
     return s;
 }

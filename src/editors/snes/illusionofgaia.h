@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/codecs.h"
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // The King of Dragons, ZSNES savestates: lives, level, weapon and shield of both players.
 EditorDescription kingOfDragonsDescription();

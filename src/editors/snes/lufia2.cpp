@@ -1,11 +1,6 @@
 #include "editors/snes/lufia2.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 
@@ -39,36 +34,6 @@ const QByteArray kMaxedOut("\x7F\x96\x98", 3);
 
 const QString kOnlyMaxOut = QStringLiteral("You can only max out =(");
 
-// Money and coins are never read: each row is its label, a box with fixed text, and the
-// button that arms the fill.
-void arrangeGeneralRows(EditorWindow& w)
-{
-    struct Row {
-        const char* label;
-        const char* labelText;
-        const char* box;
-        const char* button;
-    };
-    const Row rows[] = {{"Label2", "Money", "Text1", "Command3"}, {"Label3", "Coins", "Text2", "Command4"}};
-    auto* grid = qobject_cast<QGridLayout*>(w.page(0)->layout());
-    for (const Row& r : rows) {
-        QWidget* box = w.control(QLatin1String(r.box));
-        QWidget* button = w.control(QLatin1String(r.button));
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
-        grid->removeWidget(box);
-        grid->removeWidget(button);
-        auto* label = new QLabel(QLatin1String(r.labelText));
-        label->setObjectName(QLatin1String(r.label));
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        auto* line = new QHBoxLayout;
-        line->addWidget(box, 1);
-        line->addWidget(button);
-        grid->addLayout(line, row, 1);
-    }
-}
-
 } // namespace
 
 EditorDescription lufiaIIDescription()
@@ -93,8 +58,10 @@ EditorDescription lufiaIIDescription()
 
     s.statics = {
         {StaticRow::Kind::Label, QStringLiteral("Label1"), QStringLiteral("Lufia II"), 0},
-        {StaticRow::Kind::TextBox, QStringLiteral("Text1"), kOnlyMaxOut, 0},
-        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), kOnlyMaxOut, 0},
+        // Money and coins are never read: each row is its label, a box with fixed text, and
+        // the button that arms the fill.
+        {StaticRow::Kind::TextBox, QStringLiteral("Text1"), kOnlyMaxOut, 0, true, QStringLiteral("Money"), QStringLiteral("Label2")},
+        {StaticRow::Kind::TextBox, QStringLiteral("Text2"), kOnlyMaxOut, 0, true, QStringLiteral("Coins"), QStringLiteral("Label3")},
     };
     int tab = 1;
     for (const Character& c : kCharacters) {
@@ -108,10 +75,9 @@ EditorDescription lufiaIIDescription()
     }
     s.arming = {
         {QStringLiteral("Command3"), QStringLiteral("Max out!"),
-         [](QByteArray& image) { bytes::writeBytes(image, 0x169D, kMaxedOut); }},
+         [](QByteArray& image) { bytes::writeBytes(image, 0x169D, kMaxedOut); }, 0, {}, {}, false, QStringLiteral("Text1")},
         {QStringLiteral("Command4"), QStringLiteral("Max out!"),
-         [](QByteArray& image) { bytes::writeBytes(image, 0x1768, kMaxedOut); }},
+         [](QByteArray& image) { bytes::writeBytes(image, 0x1768, kMaxedOut); }, 0, {}, {}, false, QStringLiteral("Text2")},
     };
-    s.afterBuild = arrangeGeneralRows;
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Lufia II, ZSNES savestates: level, hit and magic points of seven characters, and the
 // armed fills that set money and casino coins to 9999999.

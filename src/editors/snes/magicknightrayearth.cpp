@@ -1,7 +1,5 @@
 #include "editors/snes/magicknightrayearth.h"
 
-#include "toolkit/editorwindow.h"
-#include "toolkit/numericlineedit.h"
 
 namespace {
 
@@ -77,10 +75,6 @@ EditorDescription magicKnightRayearthDescription()
     }
 
     // The boxes take any key; what cannot be stored is refused when saving.
-    s.afterBuild = [](EditorWindow& w) {
-        for (const FieldRow& f : w.description().fields)
-            if (auto* edit = w.controlAs<NumericLineEdit>(f.control))
-                edit->setKeyFilter(false);
-    };
+    s.keyFilter = false;
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Magic Knight Rayearth, ZSNES savestates: the money and six character records.
 EditorDescription magicKnightRayearthDescription();

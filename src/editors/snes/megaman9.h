@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Mega Man 9 (Rockman & Forte), ZSNES savestates: lives, bolts, the eleven special
 // weapons and the armed strength refill.

@@ -1,8 +1,6 @@
 #include "editors/snes/megamanx.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/numericlineedit.h"
 
 namespace {
 
@@ -39,6 +37,8 @@ EditorDescription megaManXDescription()
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Lives"), {0x2B93}, codec::byte(), std::nullopt, 0, QStringLiteral("Label1")},
     };
+    // The lives box takes one character when typed into; a longer stored value is shown whole.
+    s.fields[0].typingLength = 1;
     for (int i = 0; i < 4; ++i)
         s.fields.append({QStringLiteral("Check%1").arg(i + 1), QLatin1String(kTanks[i]),
                          {0x2B96 + i}, codec::checkNonZero(0x8E, std::nullopt), std::nullopt, 0, {},
@@ -58,10 +58,5 @@ EditorDescription megaManXDescription()
         a->checkBox = true;
         s.arming.append(*a);
     }
-    // The lives box takes one character when typed into; a longer stored value is shown whole.
-    s.afterBuild = [](EditorWindow& w) {
-        if (auto* lives = w.controlAs<NumericLineEdit>(QStringLiteral("Text1")))
-            lives->setTypingLength(1);
-    };
     return s;
 }

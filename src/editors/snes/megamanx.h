@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Mega Man X, ZSNES savestates: lives, the four energy tanks, and the weapon, life bar
 // and new parts refills.

@@ -1,6 +1,6 @@
 #include "editors/snes/sailormoon.h"
 
-#include "toolkit/editorwindow.h"
+#include "core/session.h"
 
 
 namespace sailormoon {
@@ -170,11 +170,9 @@ EditorDescription sailorMoonDescription()
             useOffsetsOf(session, sailormoon::kindOf(session));
     };
     // The caption names the kind of the file last read or written.
-    s.onFileAccess = [](EditorWindow& w) {
-        if (w.fileName().isEmpty())
-            return;
-        const bool savestate = sailormoon::kindOf(w.session()) == FileKind::Savestate;
-        w.setWindowTitle(kCaption + (savestate ? QStringLiteral(" - Savestate Editor") : QStringLiteral(" - Sram Editor")));
+    s.captionOfFile = [](const EditSession& session) {
+        const bool savestate = sailormoon::kindOf(session) == FileKind::Savestate;
+        return kCaption + (savestate ? QStringLiteral(" - Savestate Editor") : QStringLiteral(" - Sram Editor"));
     };
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 #include <QString>
 

@@ -3,12 +3,6 @@
 #include "core/bytes.h"
 #include "core/hex.h"
 #include "core/session.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/painters.h"
-
-#include <QGridLayout>
-#include <QLabel>
-#include <QMenuBar>
 
 namespace {
 
@@ -118,39 +112,6 @@ const SramRow kSramRows[] = {
 constexpr int kSramRowCount = int(std::size(kSramRows));
 constexpr qint64 kChecksumAt = 0x7FE;
 
-// Three columns headed "Character 1" to "Character 3", the row names beside each box.
-void arrangeSramColumns(EditorWindow& w)
-{
-    auto* grid = qobject_cast<QGridLayout*>(w.page(0)->layout());
-    for (int column = 0; column < 3; ++column) {
-        auto* head = new QLabel(QStringLiteral("Character %1").arg(column + 1));
-        grid->addWidget(head, 0, column * 2 + 1);
-        for (int row = 0; row < kSramRowCount; ++row) {
-            const QString control = QStringLiteral("Text%1").arg(column * kSramRowCount + row + 1);
-            QWidget* box = w.control(control);
-            if (QLabel* caption = w.labelOf(control)) {
-                grid->removeWidget(caption);
-                caption->setText(QLatin1String(kSramRows[row].label));
-                grid->addWidget(caption, row + 1, column * 2);
-            }
-            grid->removeWidget(box);
-            grid->addWidget(box, row + 1, column * 2 + 1);
-        }
-    }
-    grid->setColumnStretch(2, 0);
-    grid->setRowStretch(kSramRowCount + 1, 1);
-}
-
-// The Slot menu has no action: the window always edits the same offsets.
-void addSlotMenu(EditorWindow& w)
-{
-    QMenu* slot = w.menuBar()->addMenu(QStringLiteral("&Slot"));
-    slot->setObjectName(QStringLiteral("MenuSlot"));
-    slot->menuAction()->setObjectName(QStringLiteral("MenuSlot"));
-    for (int i = 1; i <= 3; ++i)
-        slot->addAction(QStringLiteral("Slot&%1").arg(i))->setObjectName(QStringLiteral("MenuSlotSlot%1").arg(i));
-}
-
 } // namespace
 
 namespace ClassChanges {
@@ -186,7 +147,7 @@ Codec classCodec()
 {
     Codec c;
     c.width = 3;
-    c.control = ControlKind::EditableCombo;
+    c.kind = ValueKind::OpenChoice;
     c.choices = classNames();
     c.show = ShowClass;
     // A text that is no class name keeps the class bytes as they are.
@@ -222,7 +183,7 @@ EditorDescription secretOfManaIIDescription()
         "Well.........this about SaveGame Editor #50!!  Actually, more like 5 =).  But I'm getting there.  I will add "
         "something that makes it so that you have 99 of everything in your storage later.  I might also make a magic "
         "editor, probably not though.");
-    s.aboutBackground = [](QWidget& w) { GradientScheme(w, 1); };
+    s.aboutBackground = Backdrop::ofScheme(1);
 
     s.fields = {
         {QStringLiteral("Text1"), QStringLiteral("Money"), {0x3837}, codec::unsignedWord(), 65535, 0, QStringLiteral("Label1")},
@@ -237,16 +198,15 @@ EditorDescription secretOfManaIIDescription()
     s.commands = {storage};
 
     ChildWindowRow sram{QStringLiteral("MenuFileSram"), QStringLiteral("&Sram"),
-                        [](EditorWindow& main) { return new EditorWindow(secretOfManaIISramDescription(), &main); }};
+                        secretOfManaIISramDescription};
     sram.requiresFile = false; // it opens a file of its own
     sram.inFileMenu = true;
     s.children.append(sram);
     for (int k = 1; k <= 3; ++k) {
-        const EditorDescription child = characterDescription(k);
         s.children.append({QStringLiteral("MenuFileCharacter%1").arg(k), QStringLiteral("Character &%1").arg(k),
-                           [child](EditorWindow& main) { return new EditorWindow(child, &main); }});
+                           [k] { return characterDescription(k); }});
     }
-    s.background = [](QWidget& w) { GradientTwoColor(w, 1, 255, 0, 255, 0, 255, 0); };
+    s.background = Backdrop::twoColor(1, 255, 0, 255, 0, 255, 0);
     return s;
 }
 
@@ -280,8 +240,12 @@ EditorDescription secretOfManaIISramDescription()
             s.fields.append({QStringLiteral("Text%1").arg(column * kSramRowCount + row + 1),
                              QStringLiteral("Character %1 %2").arg(column + 1).arg(QLatin1String(r.label)),
                              {r.offsets[column]}, r.word ? codec::unsignedWord() : codec::byte(), r.max});
+            s.fields.last().caption = QLatin1String(r.label); // its column names the character
         }
     }
+    // Three columns headed "Character 1" to "Character 3", the row names beside each box.
+    s.rowsPerColumn = kSramRowCount;
+    s.columnHeads = {QStringLiteral("Character 1"), QStringLiteral("Character 2"), QStringLiteral("Character 3")};
     // The checksum follows every save that writes a field; a save without a change leaves
     // the file exactly as it is, and a file too short to hold the checksum gets none (its
     // load already said it is shorter than expected).
@@ -291,10 +255,6 @@ EditorDescription secretOfManaIISramDescription()
         bytes::writeWord(image, kChecksumAt, sramChecksum(image));
     };
     s.afterFieldsOffsets = {kChecksumAt, kChecksumAt + 1};
-    s.afterBuild = [](EditorWindow& w) {
-        arrangeSramColumns(w);
-        addSlotMenu(w);
-    };
-    s.background = [](QWidget& w) { GradientTwoColor(w, 1, 255, 255, 255, 0, 255, 0); };
+    s.background = Backdrop::twoColor(1, 255, 255, 255, 0, 255, 0);
     return s;
 }

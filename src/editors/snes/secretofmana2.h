@@ -2,7 +2,7 @@
 
 #include "core/fieldtable.h"
 #include "core/codecs.h"
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,10 +1,7 @@
 #include "editors/snes/supermariorpg.h"
 
 #include "core/bytes.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/painters.h"
 
-#include <QPushButton>
 
 namespace {
 
@@ -36,12 +33,6 @@ const Character kCharacters[] = {
     {"SMRPGtoadstool", "ToadStool", "MenuCharactersToadStool", "&ToadStool", 0x20427, true, false,
      {255, 255, 255, 255, 0, 255}},
 };
-
-std::function<void(QWidget&)> ramp(const int (&c)[6])
-{
-    const int r0 = c[0], g0 = c[1], b0 = c[2], r1 = c[3], g1 = c[4], b1 = c[5];
-    return [=](QWidget& w) { GradientTwoColor(w, 1, r0, r1, g0, g1, b0, b1); };
-}
 
 // Each member's own spells: whole bytes of the 32-bit spell sets at record + 0x10.
 void grantOwnSpells(QByteArray& image)
@@ -109,19 +100,9 @@ EditorDescription characterDescription(const Character& c)
     maxOut.doneText = kCheated;
     maxOut.backUp = c.backsUp;
     s.commands = {maxOut};
-    s.background = ramp(c.colours);
+    const int (&k)[6] = c.colours;
+    s.background = Backdrop::twoColor(1, k[0], k[3], k[1], k[4], k[2], k[5]);
     return s;
-}
-
-// Arming one grant disarms the other.
-void makeGrantsExclusive(EditorWindow& w)
-{
-    const auto pair = [&w](const QString& clicked, const QString& other) {
-        QObject::connect(w.controlAs<QPushButton>(clicked), &QPushButton::clicked, &w,
-                         [window = &w, other] { window->setArmed(other, false); });
-    };
-    pair(QStringLiteral("Command3"), QStringLiteral("Command4"));
-    pair(QStringLiteral("Command4"), QStringLiteral("Command3"));
 }
 
 } // namespace
@@ -152,16 +133,15 @@ EditorDescription superMarioRpgDescription()
         {QStringLiteral("Text4"), QStringLiteral("Cookies Stored (Yoshi's Island)"), {0x44E0C}, codec::byte(), 99},
     };
     s.arming = {
-        {QStringLiteral("Command3"), kMagic, grantOwnSpells},
-        {QStringLiteral("Command4"), kRiskyMagic, grantEverySpell},
+        // Arming one grant disarms the other.
+        {QStringLiteral("Command3"), kMagic, grantOwnSpells, 0, {}, {}, false, {}, QStringLiteral("Command4")},
+        {QStringLiteral("Command4"), kRiskyMagic, grantEverySpell, 0, {}, {}, false, {}, QStringLiteral("Command3")},
     };
     for (const Character& c : kCharacters) {
-        const EditorDescription child = characterDescription(c);
         s.children.append({QLatin1String(c.menuItem), QLatin1String(c.menuCaption),
-                           [child](EditorWindow& main) { return new EditorWindow(child, &main); }});
+                           [&c] { return characterDescription(c); }});
     }
-    s.afterBuild = makeGrantsExclusive;
-    s.background = [](QWidget& w) { GradientTwoColor(w, 1, 0, 0, 255, 0, 255, 255); };
+    s.background = Backdrop::twoColor(1, 0, 0, 255, 0, 255, 255);
     return s;
 }
 

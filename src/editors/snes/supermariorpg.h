@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Super Mario RPG, ZSNES savestates: coins, frog coins and stored cookies in the main
 // window, the armed spell grants, and a character window per party member.

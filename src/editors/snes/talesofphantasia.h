@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Tales of Phantasia, ZSNES savestates: the gald and three character records.
 EditorDescription talesOfPhantasiaDescription();

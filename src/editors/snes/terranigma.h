@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Terranigma, ZSNES savestates: the hero Arc's level, HP and Max HP. Save is a File menu
 // item that waits for a file, and closing asks to save changes.

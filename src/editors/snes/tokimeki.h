@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 // Tokimeki Memorial, ZSNES savestates: the player character's nine statistics.
 EditorDescription tokimekiDescription();

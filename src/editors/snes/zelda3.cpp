@@ -1,12 +1,6 @@
 #include "editors/snes/zelda3.h"
 
 #include "core/bytes.h"
-#include "toolkit/clickstep.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/platform.h"
-#include "toolkit/typedlength.h"
-
-#include <QLineEdit>
 
 namespace zelda3 {
 
@@ -68,30 +62,6 @@ void maxOutHeartsAndMagic(QByteArray& image)
 
 } // namespace zelda3
 
-namespace {
-
-// The value labels and the highest value each cycles to.
-const struct {
-    const char* control;
-    int highest;
-} kSteppedLabels[] = {{"Label10", 4}, {"Label12", 3}, {"Label14", 2}};
-
-// The boxes' typing lengths.
-const struct {
-    const char* control;
-    int characters;
-} kLengths[] = {{"Text1", 3}, {"Text2", 1}, {"Text3", 2}, {"Text4", 2}};
-
-QWidget* steppedLabelFor(const FieldRow& field)
-{
-    for (const auto& l : kSteppedLabels)
-        if (field.control == QLatin1String(l.control))
-            return makeClickStepper(StepControl::Label,
-                                    [highest = l.highest](const QString& text) { return cycleUpTo(highest, text); });
-    return nullptr;
-}
-
-} // namespace
 
 EditorDescription zelda3Description()
 {
@@ -105,13 +75,6 @@ EditorDescription zelda3Description()
     s.savedCaption = QStringLiteral("Zelda 3");
     s.saveControl = QStringLiteral("Command5");
     s.cancelControl = QStringLiteral("Command4");
-    // A refused box or a failed write: "Error Saving =(" above what went wrong.
-    s.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
-        const bool saving = kind != Failure::Read;
-        platform().messageBox(&w, saving ? QStringLiteral("Error Saving =(\n\n") + message : message,
-                              QStringLiteral("Zelda 3"), saving ? MessageIcon::Critical : MessageIcon::Exclamation,
-                              MessageButtons::Ok);
-    };
     // The boxes take any text; one that holds no number stops the save before a byte is written.
     s.keyFilter = false;
     s.aboutMenuCaption = QStringLiteral("&About");
@@ -134,18 +97,21 @@ EditorDescription zelda3Description()
         {QStringLiteral("Label12"), QStringLiteral("Shield Type"), {0xFF6D}, codec::byte(), std::nullopt, 0, QStringLiteral("Label11")},
         {QStringLiteral("Label14"), QStringLiteral("Armor Type"), {0xFF6E}, codec::byte(), std::nullopt, 0, QStringLiteral("Label13")},
     };
+    // The boxes take as many typed characters as the game's values have digits.
+    const struct {
+        const char* control;
+        int characters;
+    } lengths[] = {{"Text1", 3}, {"Text2", 1}, {"Text3", 2}, {"Text4", 2}};
+    for (FieldRow& f : s.fields)
+        for (const auto& l : lengths)
+            if (f.control == QLatin1String(l.control))
+                f.typingLength = l.characters;
     // The refill and the maximum give the same bytes in either order (the refill copies a
     // maximum the other writes as well), so the buttons keep their window order.
     s.arming = {
         {QStringLiteral("Command1"), QStringLiteral("All items!"), zelda3::allItems},
         {QStringLiteral("Command2"), QStringLiteral("Refill Hearts + Magic"), zelda3::refillHeartsAndMagic},
         {QStringLiteral("Command3"), QStringLiteral("Max Out Hearts + Magic"), zelda3::maxOutHeartsAndMagic},
-    };
-    s.makeControl = steppedLabelFor;
-    s.afterBuild = [](EditorWindow& w) {
-        for (const auto& l : kLengths)
-            if (auto* box = w.controlAs<QLineEdit>(QLatin1String(l.control)))
-                setTypedMaxLength(*box, l.characters);
     };
     return s;
 }

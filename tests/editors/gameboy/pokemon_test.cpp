@@ -174,7 +174,9 @@ private slots:
         QCOMPARE(f_.platform().messages.last().icon, MessageIcon::Exclamation);
     }
 
-    void pokedexFillSetsBothRunsWithEventsInBetween()
+    // Both runs are set in one go: a save never lets window events (a second click on
+    // Save) run halfway through the image it is writing.
+    void pokedexFillSetsBothRuns()
     {
         auto w = open();
         auto* fill = w->controlAs<QPushButton>(QStringLiteral("Command4"));
@@ -183,7 +185,7 @@ private slots:
         int eventsSeen = 0;
         f_.platform().onProcessEvents = [&] { ++eventsSeen; };
         QVERIFY(w->save());
-        QCOMPARE(eventsSeen, 1);
+        QCOMPARE(eventsSeen, 0);
         const QByteArray after = fixtures::readFile(f_.file);
         QCOMPARE(after.mid(0x3416, 18), QByteArray(18, char(0xFF)));
         QCOMPARE(quint8(after[0x3428]), quint8(0x7F));

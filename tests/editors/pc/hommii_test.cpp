@@ -1,4 +1,4 @@
-#include "editors/pc/hommii.h"
+#include "editors/pc/hommiiwindow.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"

@@ -1,6 +1,6 @@
 // End to end on a real X server: a stand-in for the hex editor's window records the keys
 // it receives while a cheat window activates it by title and types into it through XTEST.
-#include "editors/pc/hommii.h"
+#include "editors/pc/hommiiwindow.h"
 #include "support/fixtures.h"
 #include "support/scriptedplatform.h"
 #include "toolkit/keystrokes.h"

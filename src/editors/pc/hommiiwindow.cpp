@@ -1,6 +1,7 @@
-#include "editors/pc/hommii.h"
+#include "editors/pc/hommiiwindow.h"
 
 #include "toolkit/platform.h"
+#include "toolkit/windowparts.h"
 #include "toolkit/windows.h"
 
 #include <QAction>
@@ -475,16 +476,15 @@ HommiiItemWindow::HommiiItemWindow()
     connect(favorite, &QPushButton::clicked, this, [this] { run(hommii::itemFavorite(name())); });
 }
 
-EditorEntry hommii::editor()
-{
-    EditorEntry e;
-    e.windows = {
-        {QStringLiteral("HOMMII"), [] { return new HommiiWindow; }},
-        {QStringLiteral("HOMMIIcastle"), [] { return new HommiiCastleWindow; }},
-        {QStringLiteral("HOMMIIhero"), [] { return new HommiiHeroWindow; }},
-        {QStringLiteral("HOMMIIskills"), [] { return new HommiiSkillsWindow; }},
-        {QStringLiteral("HOMMIIarmy"), [] { return new HommiiArmyWindow; }},
-        {QStringLiteral("HOMMIIitem"), [] { return new HommiiItemWindow; }},
-    };
-    return e;
-}
+namespace {
+
+const windowparts::Window windows[] = {
+    {QStringLiteral("HOMMII"), [] { return new HommiiWindow; }},
+    {QStringLiteral("HOMMIIcastle"), [] { return new HommiiCastleWindow; }},
+    {QStringLiteral("HOMMIIhero"), [] { return new HommiiHeroWindow; }},
+    {QStringLiteral("HOMMIIskills"), [] { return new HommiiSkillsWindow; }},
+    {QStringLiteral("HOMMIIarmy"), [] { return new HommiiArmyWindow; }},
+    {QStringLiteral("HOMMIIitem"), [] { return new HommiiItemWindow; }},
+};
+
+} // namespace

@@ -8,7 +8,6 @@
 // opened a second time.
 #pragma once
 
-#include "toolkit/editorentry.h"
 #include "toolkit/keystrokes.h"
 
 #include <QComboBox>
@@ -41,9 +40,6 @@ keys::KeyScript itemFavorite(const QString& name);
 // Shows the window of that designer name, bringing an open one to the front instead of
 // creating a second.
 QWidget* showWindow(const QString& name);
-
-// HOMMII and its five cheat windows; no file, so nothing for the command line.
-EditorEntry editor();
 
 } // namespace hommii
 

@@ -1,9 +1,10 @@
 // The catalogue: every editor the program has, one row each. The launcher's Editors menu,
-// the window registry (registry.h) and the command line's list of file editors all come
-// from these rows, so an editor is added by its game's file and one row here.
+// the window registry (launcher/registry.h) and the command line's list of file editors
+// all come from these rows, so an editor is added by its game's file and one row here.
+// It needs no widget library: the command line links it alone.
 #pragma once
 
-#include "toolkit/editorentry.h"
+#include "core/editorspec.h"
 
 #include <QList>
 #include <QString>
@@ -34,10 +35,28 @@ struct Row {
     QString console; // one of the k* names above
     // Its launcher entry; none for an editor opened only from another editor's window.
     std::optional<MenuEntry> menu;
-    std::function<EditorEntry()> editor;
+    std::function<EditorSpec()> spec;
 };
 
 // In the order of the launcher's menus.
 const QList<Row>& rows();
+
+// What each row's spec gives, in the same order (built once).
+const QList<EditorSpec>& specs();
+
+// An editor of one kind of file, as the command line lists it.
+struct FileEditor {
+    QString id;        // short and stable: "chrono-trigger"
+    QString game;      // "Chrono Trigger"
+    QString console;   // "Super Nintendo"
+    QString window;    // the window "quillbyte open" shows
+    QString fileKinds; // the Open dialog's patterns: "*.zs*"
+    // Every field and arming command the editor's windows have on that file, with ids.
+    std::function<FieldTable()> fields;
+};
+
+// Grouped by console.
+const QList<FileEditor>& fileEditors();
+const FileEditor* findFileEditor(const QString& id);
 
 } // namespace catalogue

@@ -1,4 +1,4 @@
-#include "toolkit/editordescription.h"
+#include "core/editordescription.h"
 
 #include "core/fieldids.h"
 

@@ -1,4 +1,4 @@
-#include "launcher/catalogue.h"
+#include "editors/catalogue.h"
 
 #include "editors/gameboy/pokemon.h"
 #include "editors/gameboy/pokemongold.h"
@@ -6,7 +6,6 @@
 #include "editors/genesis/shadowrun.h"
 #include "editors/genesis/shiningforce2.h"
 #include "editors/nes/finalfantasy1.h"
-#include "editors/pc/hommii.h"
 #include "editors/pc/paintbrawl.h"
 #include "editors/snes/breathoffire2.h"
 #include "editors/snes/chronotrigger.h"
@@ -31,19 +30,38 @@
 #include "editors/snes/tokimeki.h"
 #include "editors/snes/zelda3.h"
 
+#include <algorithm>
+
 namespace catalogue {
 namespace {
 
 // One described window.
-std::function<EditorEntry()> one(EditorDescription (*describe)())
+std::function<EditorSpec()> one(EditorDescription (*describe)())
 {
     return [describe] { return describedEditor(describe); };
 }
 
+// An editor whose windows its window file builds (toolkit/windowparts.h), of no file.
+std::function<EditorSpec()> ownWindows(const char* mainWindow)
+{
+    return [mainWindow] {
+        EditorSpec e;
+        e.mainWindow = QString::fromLatin1(mainWindow);
+        return e;
+    };
+}
+
 // A main window whose character windows add fields to its file's table.
-std::function<EditorEntry()> joined(EditorDescription (*describe)(), FieldTable (*fields)())
+std::function<EditorSpec()> joined(EditorDescription (*describe)(), FieldTable (*fields)())
 {
     return [describe, fields] { return describedEditor(describe, fields); };
+}
+
+int consoleRank(const QString& console)
+{
+    const QStringList order = {kSuperNintendo, kGenesis, kGameBoy, kNes, kComputer};
+    const int i = order.indexOf(console);
+    return i < 0 ? order.size() : i;
 }
 
 MenuEntry entry(Menu menu, const char* name, const char* caption)
@@ -58,7 +76,7 @@ const QList<Row>& rows()
     using M = Menu;
     static const QList<Row> all = {
         {{}, QStringLiteral("Heroes of Might and Magic II"), kComputer,
-         entry(M::Computer, "MenuEditorsComputerHOMMII", "&Heroes of Might and Magic II"), hommii::editor},
+         entry(M::Computer, "MenuEditorsComputerHOMMII", "&Heroes of Might and Magic II"), ownWindows("HOMMII")},
         {QStringLiteral("paintbrawl"), QStringLiteral("PaintBrawl"), kComputer,
          entry(M::Computer, "MenuEditorsComputerPaintBrawl", "&PaintBrawl"), paintbrawl::editor},
 
@@ -143,6 +161,44 @@ const QList<Row>& rows()
          entry(M::SuperNintendoPart2, "MenuEditorsSuperNintendoZelda3", "&Zelda 3"), one(zelda3Description)},
     };
     return all;
+}
+
+const QList<EditorSpec>& specs()
+{
+    static const QList<EditorSpec> all = [] {
+        QList<EditorSpec> out;
+        for (const Row& row : rows())
+            out.append(row.spec());
+        return out;
+    }();
+    return all;
+}
+
+const QList<FileEditor>& fileEditors()
+{
+    static const QList<FileEditor> all = [] {
+        QList<FileEditor> out;
+        for (qsizetype i = 0; i < rows().size(); ++i) {
+            const EditorSpec& e = specs()[i];
+            if (rows()[i].id.isEmpty() || !e.fields || e.mainWindow.isEmpty())
+                continue;
+            out.append({rows()[i].id, rows()[i].game, rows()[i].console, e.mainWindow, e.fileKinds, e.fields});
+        }
+        // Grouped by console, in the catalogue's order within each.
+        std::stable_sort(out.begin(), out.end(), [](const FileEditor& x, const FileEditor& y) {
+            return consoleRank(x.console) < consoleRank(y.console);
+        });
+        return out;
+    }();
+    return all;
+}
+
+const FileEditor* findFileEditor(const QString& id)
+{
+    for (const FileEditor& e : fileEditors())
+        if (e.id == id)
+            return &e;
+    return nullptr;
 }
 
 } // namespace catalogue

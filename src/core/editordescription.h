@@ -1,12 +1,13 @@
-// The description of one editor window. A game's file fills one of these so that it
-// reads like the game's tables: the field table (core/fieldtable.h) that the editing
-// session works from, and the window around it. EditorWindow builds the widgets and runs
-// the frame (start-up load, Load, Save, Cancel, Limit, Back Up, Exit, Close, About,
-// second-level windows) from it.
+// The description of one editor window, as plain data. A game's file fills one of these so
+// that it reads like the game's tables: the field table (core/fieldtable.h) that the
+// editing session and the command line work from, and the window around it as captions,
+// names and pages. The window part (toolkit/editorwindow.h) builds the widgets and runs the
+// frame from it; a game's quirks about its widgets live in the game's window file
+// (toolkit/windowparts.h), so everything here links without a widget library.
 #pragma once
 
 #include "core/fieldtable.h"
-#include "toolkit/platform.h"
+#include "core/notices.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,12 +16,27 @@
 #include <functional>
 #include <optional>
 
-class EditorWindow;
-
 enum class Layout {
     Menu,   // File: Load, Limit, Exit; Help: About box; "Save!"/"Cancel" buttons
     Button, // "Load"/"Save" buttons; File: Exit, Back Up, Limit; Characters menu; about window
     Character, // a character window of the button layout: no menus; its one button (saveControl) saves
+};
+
+// A background painted behind a window's controls once it is built: a ramp between two
+// colours, or one of the numbered colour schemes (toolkit/painters.h).
+struct Backdrop {
+    enum class Kind { None, TwoColor, Scheme };
+    Kind kind = Kind::None;
+    qint16 direction = 1; // TwoColor
+    int redTop = 0, redBottom = 0, greenTop = 0, greenBottom = 0, blueTop = 0, blueBottom = 0;
+    qint16 scheme = 0;
+
+    static Backdrop twoColor(qint16 direction, int redTop, int redBottom, int greenTop, int greenBottom, int blueTop,
+                             int blueBottom)
+    {
+        return {Kind::TwoColor, direction, redTop, redBottom, greenTop, greenBottom, blueTop, blueBottom, 0};
+    }
+    static Backdrop ofScheme(qint16 scheme) { return {Kind::Scheme, 1, 0, 0, 0, 0, 0, 0, scheme}; }
 };
 
 // What a failing start-up step does: Stop leaves the remaining fields empty; Continue
@@ -40,12 +56,14 @@ struct StaticRow {
     QString after;     // the control whose row it follows; empty: at the top of its page
 };
 
+struct EditorDescription;
+
 // A window opened from the main window's Characters menu (button layout): it hides the
 // main window while open and edits the same file.
 struct ChildWindowRow {
     QString menuItem; // designer name of the menu item
     QString caption;  // menu caption
-    std::function<EditorWindow*(EditorWindow& main)> create;
+    std::function<EditorDescription()> describe;
     bool requiresFile = true; // checked with CheckCommonDialog first
     // A submenu of the Characters menu that holds the item (rows naming the same submenu
     // share it); empty: directly in the Characters menu.
@@ -98,9 +116,6 @@ struct ArmingMenu {
     // Arming rows' controls in menu order; an empty name stands for a separator.
     QStringList entries;
 };
-
-// What went wrong, for an editor that reports failures in a box of its own.
-enum class Failure { Read, Refused, Write };
 
 struct EditorDescription : FieldTable {
     QString windowName;
@@ -166,30 +181,21 @@ struct EditorDescription : FieldTable {
     QList<PartSwitchRow> partSwitches;
     QString returnTo;
 
+    // The window's caption once a file has been read or written (e.g. naming the file's
+    // kind); unset: the caption stays.
+    std::function<QString(const EditSession&)> captionOfFile;
+
+    Backdrop background;
+    Backdrop aboutBackground; // the about window of the button layout
+
     QStringList tabs; // empty: one page; a row on page -1 stands below the pages
+    // Rows a page's column holds before the next rows continue in a column to its right
+    // (each column a caption and a control); 0: one column.
+    int rowsPerColumn = 0;
+    QStringList columnHeads; // above the columns' controls, left to right
     std::optional<PageStepper> stepper; // instead of tabs
     QList<StaticRow> statics;
     std::optional<ArmingMenu> armingMenu;
-
-    // A game's own control for a field (a label clicked to step its value); nullptr builds
-    // the usual control for the field's codec. Labels and text boxes, combo boxes and
-    // check boxes are read and set as such.
-    std::function<QWidget*(const FieldRow&)> makeControl;
-
-    // Game quirks about the window, plugged in by the game's own file (those about the
-    // file are FieldTable's hooks).
-    // Runs after the widgets are built.
-    std::function<void(EditorWindow&)> afterBuild;
-    // Runs each time the window reads or writes the file, after the field table's
-    // beforeFileAccess (e.g. a caption that names the file's kind).
-    std::function<void(EditorWindow&)> onFileAccess;
-    // Shows a failed read or save, or a field a save refused (control), instead of the
-    // frame's box.
-    std::function<void(EditorWindow&, Failure, const QString& control, const QString& message)> failureBox;
-    // Paints the window's background once it is built (GradientTwoColor, GradientScheme).
-    std::function<void(QWidget&)> background;
-    // The same for the about window of the button layout.
-    std::function<void(QWidget&)> aboutBackground;
 };
 
 // The Open dialog's entry for other emulators' savestates of a console, shown after an

@@ -1,0 +1,44 @@
+// The PaintBrawl window: the player file's 32 boxes, Edit! and Max Out Money.
+#pragma once
+
+#include "core/session.h"
+#include "editors/pc/paintbrawl.h"
+#include "toolkit/binder.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace paintbrawl {
+// The skill boxes' rule: text that starts with a number above 10 becomes "10", with the
+// caret at its end. Other text is left as it is.
+void MaxValueOfTextBox(QLineEdit& box);
+} // namespace paintbrawl
+
+class PaintBrawlWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit PaintBrawlWindow(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void load();
+    void editPlayers();  // Edit!
+    void maxOutMoney();  // Max Out Money
+    void cheated(const QString& error);
+
+    QString path_;
+    EditSession session_;
+    Binder binder_{false}; // the boxes against what they showed at the last read; no marks
+    QList<QLineEdit*> boxes_; // Text1 .. Text32
+    QPushButton* maxMoney_;
+    QPushButton* edit_;
+    QLabel* hint_;
+    QAction* backup_;
+};
