@@ -31,6 +31,8 @@
 #include "editors/snes/zelda3.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace catalogue {
 namespace {
@@ -174,16 +176,24 @@ const QList<EditorSpec>& specs()
     return all;
 }
 
+namespace {
+
+std::optional<FileEditor> fileEditorOf(const Row& row, const EditorSpec& e)
+{
+    if (row.id.isEmpty() || !e.fields || e.mainWindow.isEmpty())
+        return std::nullopt;
+    return FileEditor{row.id, row.game, row.console, e.mainWindow, e.fileKinds, e.fields};
+}
+
+} // namespace
+
 const QList<FileEditor>& fileEditors()
 {
     static const QList<FileEditor> all = [] {
         QList<FileEditor> out;
-        for (qsizetype i = 0; i < rows().size(); ++i) {
-            const EditorSpec& e = specs()[i];
-            if (rows()[i].id.isEmpty() || !e.fields || e.mainWindow.isEmpty())
-                continue;
-            out.append({rows()[i].id, rows()[i].game, rows()[i].console, e.mainWindow, e.fileKinds, e.fields});
-        }
+        for (qsizetype i = 0; i < rows().size(); ++i)
+            if (const std::optional<FileEditor> f = fileEditorOf(rows()[i], specs()[i]))
+                out.append(*f);
         // Grouped by console, in the catalogue's order within each.
         std::stable_sort(out.begin(), out.end(), [](const FileEditor& x, const FileEditor& y) {
             return consoleRank(x.console) < consoleRank(y.console);
@@ -195,10 +205,18 @@ const QList<FileEditor>& fileEditors()
 
 const FileEditor* findFileEditor(const QString& id)
 {
-    for (const FileEditor& e : fileEditors())
-        if (e.id == id)
-            return &e;
-    return nullptr;
+    // Only the editor asked for is described: a command on one file need not build all
+    // thirty (Ogre Battle alone has 882 fields over its two windows).
+    static std::map<QString, std::optional<FileEditor>> found;
+    auto it = found.find(id);
+    if (it == found.end()) {
+        std::optional<FileEditor> f;
+        for (const Row& row : rows())
+            if (row.id == id && !id.isEmpty())
+                f = fileEditorOf(row, row.spec());
+        it = found.emplace(id, f).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 } // namespace catalogue

@@ -3,6 +3,7 @@
 #include "quillbyte_binary.h"
 #include "support/files.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,13 +20,14 @@ struct Run {
     QByteArray err;
 };
 
-Run quillbyte(const QStringList& args)
+Run quillbyte(const QStringList& args, const QProcessEnvironment& extra = {})
 {
     QProcess p;
     // No display of any kind: the command line must not need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    env.insert(extra);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(QUILLBYTE_BINARY), args);
     if (!p.waitForFinished(60000))
@@ -93,6 +95,51 @@ private slots:
         QVERIFY(r.out.isEmpty());
         QVERIFY(r.err.contains("Money"));
         QCOMPARE(fixtures::readFile(file), expected);
+    }
+
+    // The commands run on QtCore alone: the dynamic loader (its own log, which lists every
+    // library it opens, at start-up and by dlopen alike) never opens Qt's GUI or widget
+    // libraries. A window is the window program's job.
+    void commandsLoadNoWidgetLibrary_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("list") << QStringList{QStringLiteral("list")};
+        QTest::newRow("fields") << QStringList{QStringLiteral("fields"), QStringLiteral("super-mario-rpg")};
+        QTest::newRow("show") << QStringList{QStringLiteral("show"), QStringLiteral("chrono-trigger")};
+        QTest::newRow("set") << QStringList{QStringLiteral("set"), QStringLiteral("chrono-trigger"), {},
+                                            QStringLiteral("money=77")};
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")};
+    }
+    void commandsLoadNoWidgetLibrary()
+    {
+        QFETCH(QStringList, args);
+        const QString file = fixtures::writeFile(dir_, QStringLiteral("ct.zst"), fixtures::patterned(0x10C70));
+        if (args.size() >= 2 && args[0] != u"fields" && args[0] != u"list")
+            args.insert(2, file);
+        args.removeAll(QString());
+        const QString log = dir_.filePath(QStringLiteral("loader"));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), log);
+        const Run r = quillbyte(args, env);
+        QVERIFY2(r.status == 0, r.err.constData());
+        // The log is written per process: LOG.<pid>.
+        const QStringList logs = QDir(dir_.path()).entryList({QStringLiteral("loader.*")});
+        QCOMPARE(logs.size(), 1);
+        const QByteArray opened = fixtures::readFile(dir_.filePath(logs.first()));
+        QFile::remove(dir_.filePath(logs.first()));
+        QVERIFY2(opened.contains("libQt6Core.so"), "the loader's log does not list the libraries it opened");
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "libX11", "libxdo"})
+            QVERIFY2(!opened.contains(library), library);
+    }
+
+    // Without a command and without a display the program says so and exits before
+    // starting the window program.
+    void noDisplayIsToldBeforeAnyWindow()
+    {
+        const Run r = quillbyte({});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains("no display found"));
     }
 };
 

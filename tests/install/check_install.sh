@@ -14,6 +14,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/quillbyte" ] || fail "bin/quillbyte is missing or not executable"
 "$prefix/bin/quillbyte" list | grep -q chrono-trigger || fail "the installed program does not list its editors"
+[ -x "$prefix/libexec/quillbyte/quillbyte-window" ] || fail "libexec/quillbyte/quillbyte-window is missing"
+# A window: the program starts the window program in its place, which keeps running until
+# timeout ends it (status 124).
+status=0
+XDG_STATE_HOME="$prefix/state" QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/quillbyte" open chrono-trigger \
+  >/dev/null 2>&1 || status=$?
+[ "$status" = 124 ] || fail "the installed program did not keep a window open (exit status $status)"
 
 desktop="$prefix/share/applications/$id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry at $desktop"
