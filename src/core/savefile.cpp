@@ -291,6 +291,14 @@ QString backupPath(const QString& path)
     return path + QStringLiteral(".bak");
 }
 
+bool unchangedSince(const QString& path, const ReadResult& read)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return st.st_size == read.size && modifiedNs(st) == read.modifiedNs;
+}
+
 ReadResult read(const QString& path, qint64 limit)
 {
     ReadResult result;

@@ -28,6 +28,10 @@ struct ReadResult {
 // Reads up to limit bytes from the start of the file (the whole file when limit < 0).
 ReadResult read(const QString& path, qint64 limit = -1);
 
+// Whether the file at path still has the size and modification time it had when read (a
+// stat, no read); false when it is gone.
+bool unchangedSince(const QString& path, const ReadResult& read);
+
 // Replaces the existing file at path with patch applied to its current bytes. When
 // backup is set, path + ".bak" first receives the bytes as they were. Returns an empty
 // string on success.

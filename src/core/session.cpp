@@ -98,12 +98,17 @@ savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage
 
 bool EditSession::unavailable(const QString& control) const
 {
-    if (!image_ || image_->native)
+    if (!image_)
         return false;
     const FieldRow* f = field(control);
     if (!f)
         return false;
-    for (qint64 offset : offsets(control))
+    const QList<qint64> at = offsets(control);
+    // A native image is the file: a value read from past its end is not in it either (its
+    // copies past the end are simply not written).
+    if (image_->native)
+        return !at.isEmpty() && at.first() + f->codec.width > image_->bytes.size();
+    for (qint64 offset : at)
         if (!image_->holds(offset, f->codec.width))
             return true;
     return false;
@@ -131,7 +136,9 @@ EditSession::LoadResult EditSession::load()
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
         if (unavailable(f.control)) {
-            // Outside the state's work RAM: no value, and nothing to write.
+            // Outside the state's work RAM or past the file's end: no value, and nothing
+            // to write.
+            result.shortFile = result.shortFile || image_->native;
         } else if (first >= 0 && first + f.codec.width <= image.size()) {
             st.loadedBytes = image.mid(first, f.codec.width);
             st.loadedText = f.codec.show(st.loadedBytes);
@@ -146,7 +153,7 @@ EditSession::LoadResult EditSession::load()
 QString EditSession::shortFileMessage(const LoadResult& result) const
 {
     return QStringLiteral("\"%1\" is shorter than this editor expects (%2 bytes, %3 needed). The fields past its "
-                          "end are left empty and are not written unless you fill them in.")
+                          "end are not in the file and cannot be edited; a save never makes the file longer.")
         .arg(QDir::toNativeSeparators(fileName_), QString::number(result.fileSize), QString::number(bytesNeeded()));
 }
 
@@ -221,6 +228,11 @@ std::optional<EditSession::Refusal> EditSession::validate() const
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
+        if (unavailable(f.control) && image_->native)
+            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: it lies past the end of \"%2\" (%3 bytes), "
+                                                     "and a save never makes the file longer. Nothing was written.")
+                                          .arg(fieldName(f.control), QDir::toNativeSeparators(fileName_),
+                                               QString::number(image_->bytes.size()))};
         if (unavailable(f.control))
             return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2 holds no such value. Nothing was "
                                                      "written to \"%3\".")
@@ -353,6 +365,11 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
     return result;
 }
 
+bool EditSession::changedOnDisk() const
+{
+    return !fileName_.isEmpty() && read_.ok() && readPath_ == fileName_ && !savefile::unchangedSince(fileName_, read_);
+}
+
 bool EditSession::differsFromFile()
 {
     if (fileName_.isEmpty())
@@ -402,7 +419,13 @@ savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByte
             used = std::move(now.image);
         }
         if (used->native) {
+            // A save never makes the file longer (an emulator refuses a state of the wrong
+            // size): what a copy or a fill would write past its end is not written. (When
+            // only the file's head is in memory, its end is further on.)
+            const qsizetype before = file.size();
             patch(file);
+            if (file.size() > before && before >= read_.size)
+                file.truncate(before);
             used->bytes = file;
             *patched = file;
             return {};

@@ -112,6 +112,9 @@ public:
 
     // Whether any field's text differs from what the file holds now.
     bool differsFromFile();
+    // Whether the file on disk is no longer the one the last load or save saw (its size or
+    // modification time moved; a stat, no read).
+    bool changedOnDisk() const;
 
 private:
     struct State {

@@ -1,8 +1,7 @@
 #include "launcher/openwindow.h"
 
 #include "cli/commandline.h"
-#include "toolkit/editorwindow.h"
-#include "toolkit/windows.h"
+#include "launcher/registry.h"
 
 #include <QTextStream>
 #include <QWidget>
@@ -15,19 +14,13 @@ int open(const QStringList& arguments, QTextStream& err)
     const std::optional<OpenRequest> r = openRequest(arguments, err, &status);
     if (!r)
         return status;
-    QWidget* window = windows::open(r->window);
+    // The window opens on FILE itself: the file it remembers is not read first.
+    QWidget* window = registry::create(r->window, r->file);
     if (!window) {
         err << "quillbyte: the window of " << r->id << " cannot be opened\n";
         return kUsage;
     }
-    if (!r->file.isEmpty()) {
-        auto* editor = qobject_cast<EditorWindow*>(window);
-        if (!editor) {
-            err << "quillbyte: " << r->game << " always edits its own file; FILE is not used\n";
-            return kOk;
-        }
-        editor->openFile(r->file);
-    }
+    window->show();
     return kOk;
 }
 

@@ -13,18 +13,18 @@
 namespace registry {
 namespace {
 
-using Factory = std::function<QWidget*()>;
+using Factory = std::function<QWidget*(const QString& file)>;
 
 const std::map<QString, Factory>& table()
 {
     static const std::map<QString, Factory> t = [] {
         std::map<QString, Factory> m;
-        m.emplace(QStringLiteral("form1"), [] { return new LauncherWindow; });
+        m.emplace(QStringLiteral("form1"), [](const QString&) { return new LauncherWindow; });
         for (const EditorSpec& e : catalogue::specs()) {
             for (const DescribedWindow& w : e.windows) {
-                m.emplace(w.name, [w] {
+                m.emplace(w.name, [w](const QString& file) {
                     EditorWindow* over = w.over.isEmpty() ? nullptr : EditorWindow::findOpen(w.over);
-                    return new EditorWindow(w.describe(), over);
+                    return new EditorWindow(w.describe(), over, file);
                 });
             }
         }
@@ -37,10 +37,10 @@ const std::map<QString, Factory>& table()
 
 } // namespace
 
-QWidget* create(const QString& name)
+QWidget* create(const QString& name, const QString& file)
 {
     const auto it = table().find(name);
-    return it == table().end() ? nullptr : it->second();
+    return it == table().end() ? nullptr : it->second(file);
 }
 
 bool has(const QString& name)
@@ -58,7 +58,7 @@ QStringList names()
 
 void install()
 {
-    windows::setOpener(&create);
+    windows::setOpener([](const QString& name) { return create(name); });
 }
 
 } // namespace registry

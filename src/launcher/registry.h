@@ -12,7 +12,9 @@ class QWidget;
 namespace registry {
 
 // Creates a fresh, unshown window; nullptr when the name is unknown or not built yet.
-QWidget* create(const QString& name);
+// With file, an editor's main window opens on that file in place of the one it
+// remembers (nothing else is read first).
+QWidget* create(const QString& name, const QString& file = {});
 bool has(const QString& name);
 QStringList names();
 // Makes windows::open() use this registry.

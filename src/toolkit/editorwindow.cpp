@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QDragEnterEvent>
@@ -53,12 +54,13 @@ EditorDescription withMainsConsole(EditorDescription desc, const EditorWindow* m
 
 } // namespace
 
-EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow)
+EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, const QString& startFile)
     : desc_(withMainsConsole(std::move(desc), mainWindow))
     , quirks_(windowparts::quirksFor(desc_.windowName))
     , main_(mainWindow)
     , session_(desc_)
     , chrome_(Chrome::of(desc_.layout))
+    , startFile_(startFile)
 {
     setObjectName(desc_.windowName);
     setWindowTitle(desc_.caption);
@@ -252,15 +254,19 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
+    // The pages scroll when the screen is too small for them; the buttons below stay in view.
+    auto* body = new QWidget;
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
     const int pageCount = qMax(1, desc_.stepper ? desc_.stepper->pages : int(desc_.tabs.size()));
     if (desc_.stepper) {
         stepped_ = new QStackedWidget;
-        outer->addWidget(stepped_);
+        content->addWidget(stepped_);
     } else if (!desc_.tabs.isEmpty()) {
         tabs_ = new QTabWidget;
         tabs_->setObjectName(QStringLiteral("TabStrip1"));
         tabs_->setUsesScrollButtons(false); // every tab in view: the window grows to fit them
-        outer->addWidget(tabs_);
+        content->addWidget(tabs_);
     }
     for (int i = 0; i < pageCount; ++i) {
         auto* page = new QWidget;
@@ -275,10 +281,10 @@ void EditorWindow::buildBody()
         else if (stepped_)
             stepped_->addWidget(page);
         else
-            outer->addWidget(page);
+            content->addWidget(page);
     }
     if (stepped_)
-        buildStepper(outer);
+        buildStepper(content);
     // Rows on page -1 stand below the pages, in view whichever page is.
     const auto belowPages = [](const auto& rows) {
         return std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.page < 0; });
@@ -287,8 +293,10 @@ void EditorWindow::buildBody()
         belowPages_ = new QWidget;
         belowPages_->setObjectName(QStringLiteral("Frame"));
         new QGridLayout(belowPages_);
-        outer->addWidget(belowPages_);
+        content->addWidget(belowPages_);
     }
+    body_ = body;
+    outer->addWidget(body, 1);
 
     // Rows in page order: statics without a place at the top (titles), then the fields and
     // arming buttons in description order; statics with a place follow the row they name.
@@ -531,21 +539,29 @@ void EditorWindow::showSessionTexts()
     }
 }
 
-// A field another emulator's state does not hold is disabled, and says why where the user
-// looks; it comes back as it was with the next file that holds it.
+// A field the file does not hold (past the end of a short file, or outside another
+// emulator's state) is disabled, shows "(not in file)" and says why where the user looks;
+// it comes back as it was with the next file that holds it.
 void EditorWindow::showAvailability(const QString& control)
 {
     QWidget* w = controls_.value(control);
     if (!w)
         return;
     const bool off = session_.unavailable(control);
+    const FieldRow* f = session_.field(control);
+    if (off && f && f->codec.kind != ValueKind::Flag) {
+        setFieldText(control, QStringLiteral("(not in file)"));
+        binder_.markAsRead(control);
+    }
     if (off == w->property("unavailable").toBool())
         return;
     if (off) {
         w->setProperty("toolTipWhenAvailable", w->toolTip());
         w->setProperty("enabledWhenAvailable", w->isEnabled());
-        w->setToolTip(QStringLiteral("Not in this file: a %1 holds only the console's work RAM.")
-                          .arg(session_.foreignFormat()));
+        w->setToolTip(session_.foreignFormat().isEmpty()
+                          ? QStringLiteral("Not in this file: it ends before this value.")
+                          : QStringLiteral("Not in this file: a %1 holds only the console's work RAM.")
+                                .arg(session_.foreignFormat()));
         w->setEnabled(false);
     } else {
         w->setToolTip(w->property("toolTipWhenAvailable").toString());
@@ -569,8 +585,47 @@ void EditorWindow::setFileName(const QString& name)
         box->setText(name);
 }
 
+void EditorWindow::watchFile()
+{
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &EditorWindow::fileChangedOnDisk);
+    }
+    const QString name = fileName();
+    if (watcher_->files() == QStringList{name})
+        return;
+    if (!watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    if (!name.isEmpty() && QFileInfo::exists(name))
+        watcher_->addPath(name);
+}
+
+void EditorWindow::fileChangedOnDisk()
+{
+    // Saving replaces the file by a rename, which ends the watch on the old one.
+    if (watcher_ && !watcher_->files().isEmpty())
+        watcher_->removePaths(watcher_->files());
+    watchFile();
+    if (closing_ || fileName().isEmpty() || !QFileInfo::exists(fileName()) || !session_.changedOnDisk())
+        return;
+    if (binder_.anyChanged()) {
+        if (statusNotice_)
+            statusNotice_->setText(QStringLiteral("The file changed on disk since it was read"));
+        return;
+    }
+    session_.setFileName(fileName());
+    const EditSession::LoadResult file = session_.load();
+    runFileAccessHooks();
+    showSessionTexts();
+    if (statusNotice_)
+        statusNotice_->setText(file.ok() ? QStringLiteral("Read again: another program changed the file")
+                                         : noticeAfterRead(false, true));
+    updateStatus();
+}
+
 void EditorWindow::fileBecameKnown()
 {
+    watchFile();
     if (saveAction_)
         saveAction_->setEnabled(!fileName().isEmpty());
     updateStatus();
@@ -578,6 +633,11 @@ void EditorWindow::fileBecameKnown()
 
 void EditorWindow::startupLoad()
 {
+    if (!startFile_.isEmpty()) {
+        // Opened on a file the user named: the remembered one is not read at all.
+        openFile(startFile_);
+        return;
+    }
     if (desc_.settingsFile.isEmpty()) {
         // Second-level windows read the file their main window has open.
         if (!fileName().isEmpty())
@@ -691,8 +751,7 @@ bool EditorWindow::save()
         reportFailure(Failure::Write, {}, result.message, MessageIcon::Critical);
         return false;
     }
-    // What was written is now what the file holds.
-    binder_.markAllAsRead();
+    showFileAfterWrite();
     announceWrite();
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
@@ -724,7 +783,31 @@ void EditorWindow::toggleBackUp()
 
 void EditorWindow::exitProgram()
 {
+    // Every editor window with edits the file does not hold asks first, this one first;
+    // Cancel in any of them keeps the program running.
+    QList<EditorWindow*> open = {this};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = qobject_cast<EditorWindow*>(w); other && other != this && !other->isClosing())
+            open << other;
+    for (EditorWindow* w : open)
+        if (!w->settleUnsavedEdits())
+            return;
     platform().endProgram();
+}
+
+bool EditorWindow::settleUnsavedEdits()
+{
+    if (!differsFromFile())
+        return true;
+    const MessageAnswer answer = platform().messageBox(
+        this,
+        QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
+            .arg(QFileInfo(fileName()).fileName()),
+        windowTitle(), MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    // A save that fails keeps the window and its edits; its box has said why.
+    return answer != MessageAnswer::Save || save();
 }
 
 void EditorWindow::showAbout()
@@ -818,7 +901,8 @@ void showOrOpen(const QString& name)
 void EditorWindow::switchTo(const QString& window)
 {
     switching_ = true;
-    close();
+    if (!close())
+        return; // kept open: the user cancelled, or a save of the edits failed
     showOrOpen(window);
 }
 
@@ -873,6 +957,31 @@ void EditorWindow::takeSiblingWrite()
     }
 }
 
+void EditorWindow::showFileAfterWrite()
+{
+    // The boxes typed into keep what was typed ("007" stays, the file holds 7); every other
+    // box shows what the file holds now, which after applying edits over another program's
+    // changes is that program's value, not the one read before.
+    QHash<QString, QString> typed;
+    for (const FieldRow& f : desc_.fields)
+        if (binder_.isChanged(f.control))
+            typed.insert(f.control, binder_.text(f.control));
+    binder_.markAllAsRead();
+    session_.setFileName(fileName());
+    if (!session_.load().ok())
+        return; // written, but not readable now: the next read says why
+    runFileAccessHooks();
+    for (const FieldRow& f : desc_.fields) {
+        const auto t = typed.constFind(f.control);
+        setFieldText(f.control, t != typed.cend() ? *t : session_.text(f.control));
+        binder_.markAsRead(f.control);
+        showAvailability(f.control);
+        refreshTip(f.control);
+    }
+    updateStatus();
+    watchFile();
+}
+
 bool EditorWindow::differsFromFile()
 {
     if (fileName().isEmpty())
@@ -881,6 +990,16 @@ bool EditorWindow::differsFromFile()
     const bool differs = session_.differsFromFile();
     runFileAccessHooks();
     return differs;
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Never larger than the screen when it first shows: the pages scroll instead.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        comforts::fitToScreen(*this, body_);
+    }
 }
 
 void EditorWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -906,15 +1025,23 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
-    if (desc_.askToSaveOnClose && differsFromFile()) {
-        const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
-                                                           QStringLiteral("Save?"), MessageIcon::None, MessageButtons::YesNo);
-        // A save that fails keeps the window open with the edits; the box has said why.
-        if (answer == MessageAnswer::Yes && !save()) {
-            closing_ = false;
-            event->ignore();
-            return;
+    bool stay = false;
+    if (desc_.askToSaveOnClose) {
+        if (differsFromFile()) {
+            const MessageAnswer answer = platform().messageBox(this, QStringLiteral("Do you want to save changes?"),
+                                                               QStringLiteral("Save?"), MessageIcon::None,
+                                                               MessageButtons::YesNoCancel);
+            // A save that fails keeps the window open with the edits; the box has said why.
+            stay = answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !save());
         }
+    } else {
+        stay = !settleUnsavedEdits();
+    }
+    if (stay) {
+        closing_ = false;
+        switching_ = false;
+        event->ignore();
+        return;
     }
     if (!desc_.settingsFile.isEmpty()) {
         const QString error = settings::writeLine(desc_.settingsFile, fileName_);
@@ -1102,6 +1229,9 @@ void EditorWindow::addComforts()
         load->setShortcut(QKeySequence::Open);
     if (saveAction_)
         saveAction_->setShortcut(QKeySequence::Save);
+    // Ctrl+Q on Exit.
+    if (QAction* exit = actions_.value(chrome_->exitName()))
+        exit->setShortcut(QKeySequence::Quit);
     chrome_->addButtonKeys(*this);
     comforts::addTabKeys(this, tabs_);
 

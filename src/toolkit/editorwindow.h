@@ -16,6 +16,7 @@
 #include <QPointer>
 
 class QAction;
+class QFileSystemWatcher;
 class QTabWidget;
 class QGridLayout;
 class QHBoxLayout;
@@ -30,7 +31,8 @@ class EditorWindow : public QMainWindow {
 public:
     // mainWindow: the window a second-level or part window returns to on closing; it
     // shares that window's open file when it has no settings file of its own.
-    explicit EditorWindow(EditorDescription desc, EditorWindow* mainWindow = nullptr);
+    // startFile: the file to open in place of the remembered one (as Load would open it).
+    explicit EditorWindow(EditorDescription desc, EditorWindow* mainWindow = nullptr, const QString& startFile = {});
 
     const EditorDescription& description() const { return desc_; }
     const WindowQuirks& quirks() const { return quirks_; }
@@ -73,6 +75,9 @@ public:
     void toggleLimit();
     void toggleBackUp();
     void exitProgram();
+    // Before edits would be lost (closing, Exit): while a box differs from the file, asks
+    // Save / Discard / Cancel. True when the window may go.
+    bool settleUnsavedEdits();
     void showAbout();
     void toggleArming(const QString& control);
     // "None" when no file is open (after telling the user), empty otherwise.
@@ -115,6 +120,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The layout's builders reach the window's menus, buttons and controls.
@@ -146,6 +152,13 @@ private:
     // Another window of this program wrote the file: untouched fields show what it
     // wrote and the next save compares against it; pending edits stay.
     void takeSiblingWrite();
+    // After this window wrote the file: the boxes show what it holds now.
+    void showFileAfterWrite();
+    // Watches the open file for other programs' writes.
+    void watchFile();
+    // Another program wrote or replaced the file: without pending edits the window reads
+    // it again; with them the status bar says so (the next save asks).
+    void fileChangedOnDisk();
     void updateStatus();
     // The notice for the file just read, if any.
     QString noticeAfterRead(bool readOk, bool startup) const;
@@ -174,8 +187,12 @@ private:
     QAction* saveAction_ = nullptr;
     bool closing_ = false;
     bool switching_ = false;
+    bool shownBefore_ = false;
+    QString startFile_;
     QLabel* statusFile_ = nullptr;
     QLabel* statusNotice_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QWidget* body_ = nullptr; // the pages, scrolled when the screen is too small for them
     QLabel* statusModified_ = nullptr;
     QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
 };

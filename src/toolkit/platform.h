@@ -12,8 +12,13 @@
 
 class QWidget;
 
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons {
+    Ok,
+    YesNo,
+    YesNoCancel,
+    SaveDiscardCancel, // before edits would be lost: Save, Don't Save, Cancel
+};
+enum class MessageAnswer { Ok, Yes, No, Cancel, Save, Discard };
 
 class Platform {
 public:

@@ -1,5 +1,9 @@
 #include "toolkit/windowcomforts.h"
 
+#include <QScreen>
+#include <QBoxLayout>
+#include <QScrollArea>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +139,42 @@ QWidget* firstField(QWidget* page)
         }
     }
     return nullptr;
+}
+
+void fitToScreen(QWidget& window, QWidget* body)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // Room for the window manager's title bar and borders.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    const QSize room = screen->availableGeometry().size() - QSize(qMax(frame.width(), 16), qMax(frame.height(), 48));
+    const QSize size = window.size().boundedTo(room);
+    if (size == window.size())
+        return;
+    auto* layout = body && body->parentWidget() ? qobject_cast<QBoxLayout*>(body->parentWidget()->layout()) : nullptr;
+    if (layout) {
+        const int index = layout->indexOf(body);
+        const int stretch = layout->stretch(index);
+        layout->removeWidget(body);
+        auto* area = new QScrollArea;
+        area->setObjectName(QStringLiteral("ScrollArea"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(body);
+        // Transparent, so a painted background shows through.
+        area->viewport()->setAutoFillBackground(false);
+        body->setAutoFillBackground(false);
+        layout->insertWidget(index, area, stretch);
+        // Moved while the window shows: shown again at once, not after the next events.
+        body->show();
+        area->show();
+        // The window's minimum size came from the pages; it comes from the scroll area now.
+        layout->activate();
+        if (window.layout())
+            window.layout()->activate();
+    }
+    window.resize(size);
 }
 
 } // namespace comforts

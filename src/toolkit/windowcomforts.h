@@ -39,4 +39,10 @@ void lookReadOnly(QWidget* root);
 // order.
 QWidget* firstField(QWidget* page);
 
+// A window larger than its screen's available area (a tall editor on a small screen or at
+// a large scale) is shrunk to fit, and body, the part of its layout that holds the pages,
+// moves into a scroll area in its place, so the buttons and the status bar stay in view.
+// A window that fits is left as it is.
+void fitToScreen(QWidget& window, QWidget* body);
+
 } // namespace comforts

@@ -11,9 +11,9 @@ std::map<QString, std::function<WindowQuirks(const QString&)>>& quirkTable()
     return t;
 }
 
-std::map<QString, Factory>& windowTable()
+std::map<QString, FileFactory>& windowTable()
 {
-    static std::map<QString, Factory> t;
+    static std::map<QString, FileFactory> t;
     return t;
 }
 
@@ -27,7 +27,12 @@ Quirks::Quirks(const QStringList& windows, std::function<WindowQuirks(const QStr
 
 Window::Window(const QString& name, Factory create)
 {
-    windowTable()[name] = std::move(create);
+    windowTable()[name] = [create = std::move(create)](const QString&) { return create(); };
+}
+
+Window::Window(const QString& name, FileFactory createOn)
+{
+    windowTable()[name] = std::move(createOn);
 }
 
 WindowQuirks quirksFor(const QString& window)
@@ -36,7 +41,7 @@ WindowQuirks quirksFor(const QString& window)
     return it == quirkTable().end() ? WindowQuirks{} : it->second(window);
 }
 
-const std::map<QString, Factory>& windows()
+const std::map<QString, FileFactory>& windows()
 {
     return windowTable();
 }

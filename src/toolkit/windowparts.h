@@ -39,6 +39,9 @@ struct WindowQuirks {
 namespace windowparts {
 
 using Factory = std::function<QWidget*()>;
+// A window that opens on a file it is given ("quillbyte open GAME FILE"); an empty name:
+// its usual file.
+using FileFactory = std::function<QWidget*(const QString& file)>;
 
 // Registers the quirks of the described windows named windows; make receives the name of
 // the window being built.
@@ -49,11 +52,12 @@ struct Quirks {
 // Registers a window the game builds itself, by designer name.
 struct Window {
     Window(const QString& name, Factory create);
+    Window(const QString& name, FileFactory createOn);
 };
 
 // The quirks registered for a described window; none when there are none.
 WindowQuirks quirksFor(const QString& window);
 // Every window registered by a game's window file.
-const std::map<QString, Factory>& windows();
+const std::map<QString, FileFactory>& windows();
 
 } // namespace windowparts

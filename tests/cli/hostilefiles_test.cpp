@@ -150,12 +150,15 @@ QList<Case> cases()
         return [name, bytes](const QTemporaryDir& d) { return fixtures::writeFile(d, name, bytes); };
     };
     const QString shortText = QStringLiteral("is shorter than this editor expects");
+    // A field past a short file's end is not in the file: setting it is refused, and a save
+    // never makes the file longer.
+    const QString pastTheEnd = QStringLiteral("lies past the end of");
     QList<Case> list;
 
-    list.append({"empty file", write(QStringLiteral("empty.zst"), {}), editedUnlessShown({}), -1, shortText, cli::kOk,
-                 shortText, cli::kOk, shortText});
-    list.append({"shorter than needed", write(QStringLiteral("short.zst"), orig.left(16)), editedUnlessShown(orig.left(16)), -1,
-                 shortText, cli::kOk, shortText, cli::kOk, shortText});
+    list.append({"empty file", write(QStringLiteral("empty.zst"), {}), unchanged({}), -1, pastTheEnd, cli::kOk,
+                 shortText, cli::kRefused, pastTheEnd});
+    list.append({"shorter than needed", write(QStringLiteral("short.zst"), orig.left(16)), unchanged(orig.left(16)), -1,
+                 pastTheEnd, cli::kOk, shortText, cli::kRefused, pastTheEnd});
     {
         Case c{"2 GB sparse file",
                [](const QTemporaryDir& d) {
@@ -199,8 +202,8 @@ QList<Case> cases()
     list.append({"spaces and non-ASCII in the path", write(QStringLiteral("Sauvegarde \u00e9t\u00e9 \u65e5\u672c 1.zst"), orig),
                  editedUnlessShown(orig)});
     list.append({"%1 in the file name of a short file", write(QStringLiteral("save%1%2.zst"), orig.left(8)),
-                 editedUnlessShown(orig.left(8)), -1, QStringLiteral("save%1%2.zst\" is shorter"), cli::kOk,
-                 QStringLiteral("save%1%2.zst\" is shorter"), cli::kOk, QStringLiteral("save%1%2.zst\" is shorter")});
+                 unchanged(orig.left(8)), -1, QStringLiteral("save%1%2.zst\" is shorter"), cli::kOk,
+                 QStringLiteral("save%1%2.zst\" is shorter"), cli::kRefused, QStringLiteral("save%1%2.zst\" (8 bytes)")});
     list.append({"read-only file",
                  [orig](const QTemporaryDir& d) {
                      const QString path = fixtures::writeFile(d, QStringLiteral("ro.zst"), orig);

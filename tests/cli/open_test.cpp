@@ -9,6 +9,7 @@
 #include "toolkit/editorwindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QtTest>
 #include "support/testmain.h"
@@ -59,6 +60,51 @@ private slots:
         QCOMPARE(w->fileName(), file);
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("150"));
         QVERIFY(platform.messages.isEmpty());
+    }
+
+    // The remembered file is not read first: no box about it, whether it is short or gone,
+    // and the status bar names FILE.
+    void opensOnTheFileWithoutReadingTheRememberedOne_data()
+    {
+        QTest::addColumn<bool>("rememberedExists");
+        QTest::newRow("remembered file short") << true;
+        QTest::newRow("remembered file gone") << false;
+    }
+    void opensOnTheFileWithoutReadingTheRememberedOne()
+    {
+        QFETCH(bool, rememberedExists);
+        ScriptedPlatform platform;
+        const QString remembered = dir_.filePath(QStringLiteral("old.zst"));
+        QFile::remove(remembered);
+        if (rememberedExists)
+            fixtures::writeFile(dir_, QStringLiteral("old.zst"), QByteArray(16, '\x01'));
+        settings::writeLine(QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg"), remembered);
+        const QString file = fixtures::writeFile(dir_, QStringLiteral("new.zst"), fixtures::patterned(0x10C70));
+        QString err;
+        QCOMPARE(open({QStringLiteral("chrono-trigger"), file}, &err), cli::kOk);
+        EditorWindow* w = EditorWindow::findOpen(QStringLiteral("CTrigger"));
+        QVERIFY(w);
+        QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+        QVERIFY2(w->statusFileText().contains(file), qPrintable(w->statusFileText()));
+    }
+
+    // PaintBrawl edits the file named too, not the game's own.
+    void paintBrawlOpensTheFileNamed()
+    {
+        ScriptedPlatform platform;
+        QByteArray bytes(0x300, '\0');
+        bytes[0xB9 + 4] = char(7); // player 1, skill 1
+        const QString file = fixtures::writeFile(dir_, QStringLiteral("Player.dat"), bytes);
+        QString err;
+        QCOMPARE(open({QStringLiteral("paintbrawl"), file}, &err), cli::kOk);
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == u"PaintBrawl" && top->isVisible())
+                w = top;
+        QVERIFY(w);
+        auto* skill = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QVERIFY(skill);
+        QCOMPARE(skill->text(), QStringLiteral("7"));
     }
 
     void unknownGamesAndExtraArgumentsAreUsageErrors()

@@ -29,8 +29,12 @@ public:
                              MessageButtons buttons) override
     {
         messages.append({text, caption, icon, buttons});
-        if (buttons == MessageButtons::YesNo)
+        if (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel)
             return yesNoAnswers.isEmpty() ? MessageAnswer::No : yesNoAnswers.dequeue();
+        // Unsaved edits: unless a test says otherwise they are discarded, as a window that
+        // did not ask would have done.
+        if (buttons == MessageButtons::SaveDiscardCancel)
+            return unsavedAnswers.isEmpty() ? MessageAnswer::Discard : unsavedAnswers.dequeue();
         return MessageAnswer::Ok;
     }
     std::optional<QString> openFileName(QWidget*, const QString& title, const QList<FileFilter>& filters) override
@@ -63,6 +67,7 @@ public:
     // nullopt entry cancels too.
     QQueue<std::optional<QString>> openAnswers;
     QQueue<MessageAnswer> yesNoAnswers;
+    QQueue<MessageAnswer> unsavedAnswers; // Save / Discard / Cancel questions
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<double> clock;
     std::function<void()> onProcessEvents;

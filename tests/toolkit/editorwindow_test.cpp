@@ -345,16 +345,17 @@ private slots:
         std::unique_ptr<EditorWindow> w(openWith(shortFile));
         QCOMPARE(w->fieldText(QStringLiteral("Text1")), QStringLiteral("1234"));
         QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("42"));
-        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QString());
+        QCOMPARE(w->fieldText(QStringLiteral("Combo1")), QStringLiteral("(not in file)"));
         QCOMPARE(f_.platform().messages.size(), 1);
         QVERIFY(f_.platform().lastMessage().contains(QStringLiteral("shorter")));
-        // Level is written at 0x20 and its copy 0x30 lengthens the file; the untouched
-        // colour past the end is not written.
+        // Level is written at 0x20; its copy at 0x30 lies past the end and a save never
+        // makes the file longer. The colour past the end is not in the file.
+        QVERIFY(!w->control(QStringLiteral("Combo1"))->isEnabled());
         w->setFieldText(QStringLiteral("Text2"), QStringLiteral("3"));
         QVERIFY(w->save());
         const QByteArray after = fixtures::readFile(shortFile);
-        QCOMPARE(after.size(), 0x31);
-        QCOMPARE(quint8(after[0x30]), quint8(3));
+        QCOMPARE(after.size(), 0x21);
+        QCOMPARE(quint8(after[0x20]), quint8(3));
         QCOMPARE(after.left(0x20), sample().left(0x20));
     }
 
@@ -594,7 +595,7 @@ private slots:
         w->close();
         int asked = 0;
         for (const RecordedMessage& m : f_.platform().messages)
-            if (m.buttons == MessageButtons::YesNo) {
+            if (m.buttons == MessageButtons::YesNoCancel) {
                 ++asked;
                 QCOMPARE(m.text, QStringLiteral("Do you want to save changes?"));
                 QCOMPARE(m.caption, QStringLiteral("Save?"));
@@ -746,7 +747,7 @@ private slots:
         QVERIFY(w->control(QStringLiteral("Text1"))->isEnabled());
         QVERIFY(!level->isEnabled());
         QVERIFY2(level->toolTip().contains(QStringLiteral("snes9x state")), qPrintable(level->toolTip()));
-        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QString());
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("(not in file)"));
 
         w->setFieldText(QStringLiteral("Text1"), QStringLiteral("77"));
         QVERIFY(w->save());

@@ -49,11 +49,13 @@ void MaxValueOfTextBox(QLineEdit& box)
 } // namespace paintbrawl
 
 namespace {
-const windowparts::Window window(QStringLiteral("PaintBrawl"), [] { return new PaintBrawlWindow; });
+const windowparts::Window window(QStringLiteral("PaintBrawl"),
+                                 windowparts::FileFactory([](const QString& file) { return new PaintBrawlWindow(nullptr, file); }));
 } // namespace
 
-PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
+PaintBrawlWindow::PaintBrawlWindow(QWidget* parent, const QString& playerFile)
     : QMainWindow(parent)
+    , file_(playerFile)
     , session_(paintbrawl::fieldTable())
 {
     setObjectName(QStringLiteral("PaintBrawl"));
@@ -130,7 +132,7 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent)
 
 void PaintBrawlWindow::load()
 {
-    path_ = paintbrawl::playerFilePath();
+    path_ = file_.isEmpty() ? paintbrawl::playerFilePath() : file_;
     if (auto* status = findChild<QLabel*>(QStringLiteral("StatusFile")))
         status->setText(path_);
     session_.setFileName(path_);

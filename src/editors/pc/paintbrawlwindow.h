@@ -22,7 +22,8 @@ void MaxValueOfTextBox(QLineEdit& box);
 class PaintBrawlWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit PaintBrawlWindow(QWidget* parent = nullptr);
+    // file: the player file to edit; empty: the game's own (paintbrawl::playerFilePath()).
+    explicit PaintBrawlWindow(QWidget* parent = nullptr, const QString& file = {});
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -34,6 +35,7 @@ private:
     void cheated(const QString& error);
 
     QString path_;
+    QString file_; // the file named when the window opened; empty: the game's own
     EditSession session_;
     Binder binder_{false}; // the boxes against what they showed at the last read; no marks
     QList<QLineEdit*> boxes_; // Text1 .. Text32

@@ -32,7 +32,7 @@ int questionsAsked(const ScriptedPlatform& p)
 {
     int n = 0;
     for (const RecordedMessage& m : p.messages)
-        if (m.buttons == MessageButtons::YesNo && m.text == u"Do you want to save changes?" && m.caption == u"Save?")
+        if (m.buttons == MessageButtons::YesNoCancel && m.text == u"Do you want to save changes?" && m.caption == u"Save?")
             ++n;
     return n;
 }
