@@ -1,7 +1,9 @@
-// The editing session of a few editors on files of random content and size: a load either
-// reads or names the problem; a save with nothing edited leaves every field's bytes as they
-// were; a save of one edited field either is refused with a reason or changes no other
-// field's bytes.
+// The editing session of a few editors on files of random content and size: a load reads
+// the file, unless it starts like another emulator's state (for an editor of a console) and
+// does not decode, when it names the problem; a save with nothing edited leaves every
+// field's bytes as they were; a save of one edited field either is refused with a reason or
+// changes no other field's bytes.
+#include "core/fileadapters.h"
 #include "core/savefile.h"
 #include "core/session.h"
 #include "fuzzsupport.h"
@@ -75,7 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeFile(path, content);
 
     const EditSession::LoadResult loaded = session.load();
-    fuzz::check(loaded.ok(), QStringLiteral("%1: a regular file does not load: %2").arg(editor->id, loaded.error));
+    // The one rule every front end follows.
+    const bool startsForeign = !fileadapters::recognise(content, session.table().declared()).native;
+    if (!loaded.ok()) {
+        fuzz::check(startsForeign, QStringLiteral("%1: a file of no other kind does not load: %2").arg(editor->id, loaded.error));
+        fuzz::check(loaded.error.contains(path), QStringLiteral("%1: a refusal that names no file: %2").arg(editor->id, loaded.error));
+        const EditSession::SaveResult refused = session.save(false);
+        fuzz::check(!refused.ok() && fileBytes(path) == content,
+                    QStringLiteral("%1: a file that did not load was written").arg(editor->id));
+        return 0;
+    }
+    fuzz::check(!startsForeign || session.isForeignState(),
+                QStringLiteral("%1: a file that starts like another emulator's state was taken for a plain file").arg(editor->id));
     if (loaded.shortFile)
         fuzz::check(!session.shortFileMessage(loaded).isEmpty(), QStringLiteral("short file without a message"));
 

@@ -3,8 +3,8 @@
 #   scripts/dev.sh run        build and start the launcher
 #   scripts/dev.sh test       build and run every test through CTest (build/)
 #   scripts/dev.sh sanitize   build the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-#                             (clang, build-sanitize/) and run them with short fixed-seed fuzz
-#                             runs; any finding fails
+#                             (clang, build-sanitize/) and run them with a 20-second run of each
+#                             fuzz target (QB_FUZZ_SECONDS); any finding fails
 #   scripts/dev.sh fuzz [SECONDS]   run every fuzz target for SECONDS each (default 300)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "core/fieldids.h"
+#include "core/savefile.h"
 #include "core/session.h"
 #include "editors/catalogue.h"
 
@@ -43,7 +44,8 @@ QString usage()
         "  -v, --version    the version\n"
         "\n"
         "Exit status: 0 done; 1 wrong usage; 2 a value was refused and nothing was written;\n"
-        "3 the file could not be read or written and is unchanged.\n"
+        "3 the file could not be read or written, or another program changed it meanwhile, and\n"
+        "nothing was written.\n"
         "\n"
         "Examples:\n"
         "  quillbyte show chrono-trigger ~/zsnes/ct.zst --json > before.json\n"
@@ -308,6 +310,10 @@ public:
             commands.append(a);
         }
 
+        // Another quillbyte saving this file waits until this one has read, changed and
+        // written it (and this one for it), so both changes land. A file that cannot be
+        // locked is left to the load to report.
+        const savefile::Lock lock(file);
         int status = kOk;
         const std::unique_ptr<EditSession> session = load(*e, file, &status);
         if (!session)
@@ -334,6 +340,8 @@ public:
             err_ << "quillbyte: " << result.message << "\n";
             return kFileError;
         }
+        if (!result.notKept.isEmpty())
+            err_ << "quillbyte: warning: " << result.notKept << "\n";
         out_ << QStringLiteral("Saved \"%1\": %2 field(s) changed, %3 fill(s) applied%4.")
                     .arg(QDir::toNativeSeparators(file), QString::number(result.fieldsWritten),
                          QString::number(result.fillsApplied),

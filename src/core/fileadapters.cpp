@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <zlib.h>
 
+#include <cstring>
+
 namespace fileadapters {
 namespace {
 
@@ -38,7 +40,10 @@ quint32 le32(const QByteArray& b, qint64 at)
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
-std::optional<QByteArray> inflateStream(const QByteArray& data, int windowBits, qint64 expected, QString* why)
+// One zlib or gzip stream at the start of data, unpacked to at most limit bytes (expected,
+// exactly, when not negative); *consumed gets the stream's packed length.
+std::optional<QByteArray> inflateStream(const QByteArray& data, int windowBits, qint64 expected, QString* why,
+                                        qint64* consumed = nullptr, qint64 limit = kMaxInflated)
 {
     z_stream s{};
     if (inflateInit2(&s, windowBits) != Z_OK) {
@@ -61,12 +66,16 @@ std::optional<QByteArray> inflateStream(const QByteArray& data, int windowBits, 
             return std::nullopt;
         }
         out.append(buffer, qsizetype(sizeof buffer - s.avail_out));
-        if (out.size() > kMaxInflated || (expected >= 0 && out.size() > expected)) {
+        if (out.size() > limit || (expected >= 0 && out.size() > expected)) {
             inflateEnd(&s);
-            *why = QStringLiteral("the compressed data unpacks to more than it should");
+            *why = out.size() > limit ? QStringLiteral("the compressed data unpacks to more than the %1 MiB this program unpacks")
+                                            .arg(QString::number(kMaxInflated / (1024 * 1024)))
+                                      : QStringLiteral("the compressed data unpacks to more than it should");
             return std::nullopt;
         }
     }
+    if (consumed)
+        *consumed = qint64(s.total_in);
     inflateEnd(&s);
     if (expected >= 0 && out.size() != expected) {
         *why = QStringLiteral("the compressed data unpacks to %1 bytes instead of %2").arg(QString::number(out.size()), QString::number(expected));
@@ -90,22 +99,98 @@ QByteArray deflateStream(const QByteArray& data, int windowBits)
     return out;
 }
 
+// ---------------------------------------------------------------- compression
+
+// A compressed file as pieces (gzip members, RZIP chunks): where each lies in the file and
+// what it unpacks to in the content. Bytes after the last piece are kept as they are.
+struct Piece {
+    qint64 packedAt;
+    qint64 packedSize;
+    qint64 innerAt;
+    qint64 innerSize;
+};
+struct Unpacked {
+    QByteArray inner;
+    QList<Piece> pieces;
+    qint64 end = 0;     // where the trailing bytes start
+    quint32 chunk = 0;  // RZIP's chunk size
+};
+
+// gzip members one after another, as gzread() reads them: their contents joined. What
+// follows the last member that unpacks whole (padding, other data, a damaged member) is
+// trailing bytes.
+std::optional<Unpacked> gunzipPieces(const QByteArray& data, QString* why)
+{
+    Unpacked u;
+    while (u.end + 2 <= data.size() && quint8(data[u.end]) == 0x1F && quint8(data[u.end + 1]) == 0x8B) {
+        QString error;
+        qint64 used = 0;
+        const std::optional<QByteArray> member =
+            inflateStream(data.mid(u.end), 16 + MAX_WBITS, -1, &error, &used, kMaxInflated - u.inner.size());
+        if (!member) {
+            if (u.pieces.isEmpty()) {
+                *why = error;
+                return std::nullopt;
+            }
+            break;
+        }
+        u.pieces.append({u.end, used, u.inner.size(), member->size()});
+        u.inner += *member;
+        u.end += used;
+    }
+    if (u.pieces.isEmpty()) {
+        *why = QStringLiteral("the compressed data ends too early");
+        return std::nullopt;
+    }
+    return u;
+}
+
+std::optional<Unpacked> unrzipPieces(const QByteArray& data, QString* why);
+
+// The file again around a changed content: each piece whose content is unchanged as it was,
+// the others packed anew by pack, the trailing bytes as they were. A content of another
+// length is packed whole (pack with at 0) before the trailing bytes.
+QByteArray repack(const QByteArray& file, const Unpacked& u, const QByteArray& header, const QByteArray& inner,
+                  const std::function<QByteArray(const QByteArray& piece)>& pack)
+{
+    const QByteArray trailing = file.mid(u.end);
+    if (inner.size() != u.inner.size())
+        return pack(inner) + trailing;
+    QByteArray out = header;
+    for (const Piece& p : u.pieces) {
+        const bool same = std::memcmp(inner.constData() + p.innerAt, u.inner.constData() + p.innerAt, size_t(p.innerSize)) == 0;
+        out += same ? file.mid(p.packedAt, p.packedSize) : pack(inner.mid(p.innerAt, p.innerSize));
+    }
+    return out + trailing;
+}
+
 // ---------------------------------------------------------------- containers
 
 std::optional<Layer> peelCompression(const QByteArray& file, QString* error)
 {
     if (file.startsWith(kRzipMagic)) {
-        quint32 chunk = 0;
-        std::optional<QByteArray> inner = unrzip(file, &chunk, error);
-        if (!inner)
+        std::optional<Unpacked> u = unrzipPieces(file, error);
+        if (!u)
             return std::nullopt;
-        return Layer{*inner, QStringLiteral("compressed"), [chunk](const QByteArray& in) { return rzip(in, chunk); }};
+        const quint32 chunk = u->chunk;
+        return Layer{u->inner, QStringLiteral("compressed"), [file, u = *u, chunk](const QByteArray& in) {
+                         if (in.size() != u.inner.size())
+                             return rzip(in, chunk) + file.mid(u.end);
+                         return repack(file, u, file.left(20), in, [](const QByteArray& piece) {
+                             const QByteArray packed = deflateStream(piece, MAX_WBITS);
+                             char length[4];
+                             qToLittleEndian<quint32>(quint32(packed.size()), length);
+                             return QByteArray(length, 4) + packed;
+                         });
+                     }};
     }
     if (file.size() >= 2 && quint8(file[0]) == 0x1F && quint8(file[1]) == 0x8B) {
-        std::optional<QByteArray> inner = gunzip(file, error);
-        if (!inner)
+        std::optional<Unpacked> u = gunzipPieces(file, error);
+        if (!u)
             return std::nullopt;
-        return Layer{*inner, QStringLiteral("gzip"), [](const QByteArray& in) { return gzip(in); }};
+        return Layer{u->inner, QStringLiteral("gzip"), [file, u = *u](const QByteArray& in) {
+                         return repack(file, u, QByteArray(), in, [](const QByteArray& piece) { return gzip(piece); });
+                     }};
     }
     return std::nullopt;
 }
@@ -218,9 +303,12 @@ struct Core {
 const Core kCores[] = {
     {Machine::SuperNintendo, [](const QByteArray& head) { return head.startsWith(kSnes9xMagic); }, snes9xRam},
     {Machine::SuperNintendo, [](const QByteArray& head) { return head.startsWith(kBsnesMagic); },
-     [](const QByteArray& state, QString* error) {
-         // Shorter than its header: not a bsnes state, whatever its first bytes.
-         return state.size() > 0x258 ? bsnesRam(state, error) : std::nullopt;
+     [](const QByteArray& state, QString* error) -> std::optional<CoreRam> {
+         if (state.size() <= 0x258) {
+             *error = QStringLiteral("it starts like a bsnes-mercury state but ends before the state's header does");
+             return std::nullopt;
+         }
+         return bsnesRam(state, error);
      }},
     {Machine::Genesis, [](const QByteArray& head) { return head.startsWith(kGenplusMagic); }, genplusRam},
 };
@@ -241,6 +329,11 @@ const Container kContainers[] = {
     {[](const QByteArray& head) { return head.startsWith(kRastateMagic); }, peelRastate},
 };
 
+QString consoleName(Machine machine)
+{
+    return machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo") : QStringLiteral("Genesis");
+}
+
 QString describe(const QString& core, const QStringList& layers)
 {
     // layers from the outside in: "compressed", "RetroArch" / "gzip"
@@ -258,8 +351,7 @@ QString describe(const QString& core, const QStringList& layers)
 }
 
 // Another emulator's state of machine: its containers peeled, its core's work RAM put in
-// the native window. nullopt with an empty *why when the bytes are none of these after all
-// (a bsnes "BST1" shorter than its header), and the file is taken as a native one.
+// the native window; else nullopt and *why.
 std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QString* why)
 {
     QStringList names;
@@ -288,11 +380,7 @@ std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QS
     }
     if (!ram) {
         // A container around something else is still a foreign file, not a native one.
-        if (!error.isEmpty() || !wraps.isEmpty())
-            *why = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows")
-                                         .arg(machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo")
-                                                                                : QStringLiteral("Genesis"))
-                                   : error;
+        *why = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows").arg(consoleName(machine)) : error;
         return std::nullopt;
     }
 
@@ -320,13 +408,20 @@ std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QS
     return image;
 }
 
+// Another emulator's kind, for an editor that declares a console. A state of another
+// console's emulator is recognised too, and refused as such.
 FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteArray&), std::optional<Machine> only)
 {
     return {name, false,
-            [recognises, only](const QByteArray& head, const Declared& declared) {
-                return declared.machine && (!only || *only == *declared.machine) && recognises(head);
+            [recognises](const QByteArray& head, const Declared& declared) {
+                return declared.machine && recognises(head);
             },
-            [](const QByteArray& file, const Declared& declared, QString* why) {
+            [name, only](const QByteArray& file, const Declared& declared, QString* why) -> std::optional<FileImage> {
+                if (only && *only != *declared.machine) {
+                    *why = QStringLiteral("it is a %1 of the %2, not a %3 savestate")
+                               .arg(name, consoleName(*only), consoleName(*declared.machine));
+                    return std::nullopt;
+                }
                 return openForeign(*declared.machine, file, why);
             }};
 }
@@ -433,11 +528,10 @@ Opened open(const QByteArray& file, const Declared& declared)
             result.image->adapter = &a;
             return result;
         }
-        if (!why.isEmpty()) {
-            result.error = why;
-            return result;
-        }
-        // Not of this kind after all: the next adapter.
+        // A file that starts like a kind but does not open as it is refused, never taken for
+        // a plain file.
+        result.error = why.isEmpty() ? QStringLiteral("it starts like a %1 but cannot be read as one").arg(a.name) : why;
+        return result;
     }
     return result; // unreachable: the plain file opens anything
 }
@@ -462,7 +556,10 @@ QString notice(const FileImage& image, const Declared& declared, const QString& 
 
 std::optional<QByteArray> gunzip(const QByteArray& data, QString* why)
 {
-    return inflateStream(data, 16 + MAX_WBITS, -1, why);
+    std::optional<Unpacked> u = gunzipPieces(data, why);
+    if (!u)
+        return std::nullopt;
+    return u->inner;
 }
 
 QByteArray gzip(const QByteArray& data)
@@ -470,7 +567,9 @@ QByteArray gzip(const QByteArray& data)
     return deflateStream(data, 16 + MAX_WBITS);
 }
 
-std::optional<QByteArray> unrzip(const QByteArray& data, quint32* chunkSize, QString* why)
+namespace {
+// RZIP's chunks in order; bytes after the last one are trailing bytes.
+std::optional<Unpacked> unrzipPieces(const QByteArray& data, QString* why)
 {
     if (!data.startsWith(kRzipMagic) || data.size() < 20) {
         *why = QStringLiteral("its compressed header is cut short");
@@ -479,12 +578,17 @@ std::optional<QByteArray> unrzip(const QByteArray& data, quint32* chunkSize, QSt
     const quint32 chunk = le32(data, 8);
     const quint64 total = qFromLittleEndian<quint64>(data.constData() + 12);
     if (chunk == 0 || total > quint64(kMaxInflated)) {
-        *why = QStringLiteral("its compressed header gives sizes this program does not accept");
+        *why = total > quint64(kMaxInflated)
+            ? QStringLiteral("its compressed header gives sizes this program does not accept: it unpacks to %1 bytes, "
+                             "more than the %2 MiB this program unpacks")
+                  .arg(QString::number(total), QString::number(kMaxInflated / (1024 * 1024)))
+            : QStringLiteral("its compressed header gives sizes this program does not accept");
         return std::nullopt;
     }
-    QByteArray out;
+    Unpacked u;
+    u.chunk = chunk;
     qint64 at = 20;
-    while (quint64(out.size()) < total) {
+    while (quint64(u.inner.size()) < total) {
         if (at + 4 > data.size()) {
             *why = QStringLiteral("the compressed data ends too early");
             return std::nullopt;
@@ -494,15 +598,26 @@ std::optional<QByteArray> unrzip(const QByteArray& data, quint32* chunkSize, QSt
             *why = QStringLiteral("the compressed data ends too early");
             return std::nullopt;
         }
-        const qint64 expected = qint64(qMin<quint64>(chunk, total - quint64(out.size())));
+        const qint64 expected = qint64(qMin<quint64>(chunk, total - quint64(u.inner.size())));
         std::optional<QByteArray> piece = inflateStream(data.mid(at + 4, length), MAX_WBITS, expected, why);
         if (!piece)
             return std::nullopt;
-        out += *piece;
+        u.pieces.append({at, 4 + length, u.inner.size(), piece->size()});
+        u.inner += *piece;
         at += 4 + length;
     }
-    *chunkSize = chunk;
-    return out;
+    u.end = at;
+    return u;
+}
+} // namespace
+
+std::optional<QByteArray> unrzip(const QByteArray& data, quint32* chunkSize, QString* why)
+{
+    std::optional<Unpacked> u = unrzipPieces(data, why);
+    if (!u)
+        return std::nullopt;
+    *chunkSize = u->chunk;
+    return u->inner;
 }
 
 QByteArray rzip(const QByteArray& data, quint32 chunkSize)

@@ -19,10 +19,18 @@
 // the window as a region) and encoded back after the editor patched it, in the shape it
 // was read: same container, same compression, every byte outside work RAM as it was.
 //
+// One rule for every front end: a file that starts like another emulator's state (by the
+// signatures below) is opened as that state or refused with the reason, never taken for a
+// plain file, and a state of another console's emulator is refused as such. The editors that
+// declare no console know only their own kinds and plain files.
+//
 // Other emulators' states (containers nest as RetroArch writes them):
-//   gzip          snes9x's standalone builds compress their freeze files
+//   gzip          snes9x's standalone builds compress their freeze files; further members
+//                 are read on as gzread() does
 //   RZIP          "#RZIPv" 01 "#", le32 chunk size, le64 total, then per chunk a le32
 //                 length and one zlib stream (RetroArch's savestate compression)
+// A save packs anew only the gzip members and RZIP chunks whose content changed; the others,
+// and any bytes after the last one, are written back as they were.
 //   RASTATE       "RASTATE" 01, blocks of a 4-character id, le32 length, payload padded
 //                 to 8; "MEM " holds the core's own state, "END " ends it
 //   snes9x        "#!s9xsnp:NNNN\n", then blocks "NAM:dddddd:" and data (a size above

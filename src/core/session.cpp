@@ -80,7 +80,9 @@ savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage
     if (file.ok()) {
         const QString shownName = QDir::toNativeSeparators(fileName_);
         if (file.bytes.size() > fileadapters::kMaxInflated && !fileadapters::recognise(file.bytes, declared).native) {
-            file.error = QStringLiteral("\"%1\" is too large to be a savestate.").arg(shownName);
+            file.error = QStringLiteral("\"%1\" is too large to be a savestate: it is larger than the %2 MiB this program "
+                                        "reads of another emulator's state.")
+                             .arg(shownName, QString::number(fileadapters::kMaxInflated / (1024 * 1024)));
         } else {
             fileadapters::Opened o = fileadapters::open(file.bytes, declared);
             if (!o.image) {
@@ -313,6 +315,7 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
         result.message = rewritten.error;
         return result;
     }
+    result.notKept = notKeptText(rewritten);
     for (const Write& w : writes) {
         State& st = state_[w.control];
         st.loadedText = st.text;
@@ -349,6 +352,7 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
         result.message = rewritten.error;
         return result;
     }
+    result.notKept = notKeptText(rewritten);
     for (const QString& control : reread) {
         const FieldRow* f = field(control);
         if (!f)
@@ -398,6 +402,14 @@ bool EditSession::differsFromFile()
 
 // ---------------------------------------------------------------- writing
 
+QString EditSession::notKeptText(const savefile::RewriteResult& rewritten) const
+{
+    if (rewritten.notKept.isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" was saved, but the new file could not keep %2.")
+        .arg(QDir::toNativeSeparators(fileName_), rewritten.notKept.join(QStringLiteral(", ")));
+}
+
 savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByteArray&)>& patch,
                                                   const savefile::RewriteOptions& options, QByteArray* patched)
 {
@@ -446,7 +458,15 @@ savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByte
         *patched = image;
         return {};
     };
-    const savefile::RewriteResult rewritten = savefile::rewriteOrRefuse(fileName_, patchFile, options);
+    savefile::RewriteOptions whole = options;
+    if (table_.machine) {
+        // Another emulator's state is decoded whole, never from its first part alone.
+        const fileadapters::Declared declared = table_.declared();
+        whole.wholeFileUpTo = [declared](const QByteArray& head) {
+            return fileadapters::recognise(head, declared).native ? 0 : fileadapters::kMaxInflated;
+        };
+    }
+    const savefile::RewriteResult rewritten = savefile::rewriteOrRefuse(fileName_, patchFile, whole);
     if (rewritten.ok()) {
         // The file is now as this session wrote it: a later save compares against that.
         read_ = rewritten.written;

@@ -96,6 +96,9 @@ public:
         QString message;     // empty when saved
         int fieldsWritten = 0;
         int fillsApplied = 0;
+        // After a save: what of the file's attributes the new file could not keep (its
+        // owner, its ACL on a file system without one), as a sentence; empty when all was.
+        QString notKept;
         bool ok() const { return status == Status::Saved; }
     };
     // Checks every edited field, then rewrites the file: fills in table order, the
@@ -135,6 +138,7 @@ private:
     savefile::RewriteResult rewriteImage(const std::function<void(QByteArray&)>& patch,
                                          const savefile::RewriteOptions& options, QByteArray* patched);
     std::optional<QByteArray> storedBytes(const FieldRow& f, QString* why) const;
+    QString notKeptText(const savefile::RewriteResult& rewritten) const;
 
     FieldTable table_;
     QString fileName_;

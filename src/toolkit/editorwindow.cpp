@@ -753,6 +753,8 @@ bool EditorWindow::save()
     }
     showFileAfterWrite();
     announceWrite();
+    if (!result.notKept.isEmpty())
+        statusBar()->showMessage(result.notKept, 20000);
     if (!desc_.savedCaption.isEmpty())
         platform().messageBox(this, desc_.savedText, desc_.savedCaption, desc_.savedIcon, MessageButtons::Ok);
     return true;
@@ -868,6 +870,8 @@ bool EditorWindow::runCommand(const QString& control)
         binder_.markAsRead(shown);
     }
     announceWrite();
+    if (!result.notKept.isEmpty())
+        statusBar()->showMessage(result.notKept, 20000);
     if (!c->doneText.isEmpty())
         platform().messageBox(this, c->doneText, c->doneCaption.isEmpty() ? programTitle() : c->doneCaption, c->doneIcon,
                               MessageButtons::Ok);

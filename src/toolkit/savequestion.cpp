@@ -12,5 +12,9 @@ EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, Q
         MessageIcon::Exclamation, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return result;
-    return session.save(backup, EditSession::IfFileChanged::Apply);
+    EditSession::SaveResult applied = session.save(backup, EditSession::IfFileChanged::Apply);
+    // Changed again while this save ran: a failure to report, not the answer No.
+    if (applied.status == EditSession::SaveResult::Status::Changed)
+        applied.status = EditSession::SaveResult::Status::Failed;
+    return applied;
 }

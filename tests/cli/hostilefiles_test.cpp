@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,8 @@ struct Case {
     bool backup = false;
     // Checks of other files the case involves; returns what is wrong, or nothing.
     std::function<QString(const QTemporaryDir&, FrontEnd)> others;
+    // Another program at work during the first save, just before it replaces the file.
+    std::function<void(const QString&)> duringSave;
 };
 
 const QByteArray& original()
@@ -199,6 +202,25 @@ QList<Case> cases()
                  },
                  nullptr, -1, QStringLiteral("which does not exist"), cli::kFileError, QStringLiteral("which does not exist"),
                  cli::kFileError, QStringLiteral("which does not exist")});
+    // The longest names the system allows save too: the temporary file's name is short.
+    list.append({"a 250-byte name", write(QString(246, u'n') + QStringLiteral(".zst"), orig), editedUnlessShown(orig)});
+    list.append({"a 255-byte name", write(QString(251, u'n') + QStringLiteral(".zst"), orig), editedUnlessShown(orig)});
+    // A file that starts like another emulator's state but is none is refused with the
+    // reason, the same way by every front end, and left as it was.
+    {
+        const QByteArray bst = QByteArray("BST1") + orig.left(0x100);
+        list.append({"starts like a bsnes-mercury state, too short", write(QStringLiteral("bst.zst"), bst), unchanged(bst), -1,
+                     QStringLiteral("bsnes-mercury"), cli::kFileError, QStringLiteral("bsnes-mercury"), cli::kFileError,
+                     QStringLiteral("bsnes-mercury")});
+        const QByteArray gz = QByteArray("\x1f\x8b", 2) + orig;
+        list.append({"starts like gzip, is not", write(QStringLiteral("gz.zst"), gz), unchanged(gz), -1,
+                     QStringLiteral("compressed data is damaged"), cli::kFileError, QStringLiteral("compressed data is damaged"),
+                     cli::kFileError, QStringLiteral("compressed data is damaged")});
+        const QByteArray genesis = QByteArray("GENPLUS-GX 1.7.5") + orig + QByteArray(0x10000, '\0');
+        const QString otherConsole = QStringLiteral("Genesis Plus GX state of the Genesis, not a Super Nintendo savestate");
+        list.append({"a state of another console", write(QStringLiteral("genesis.state"), genesis), unchanged(genesis), -1,
+                     otherConsole, cli::kFileError, otherConsole, cli::kFileError, otherConsole});
+    }
     list.append({"spaces and non-ASCII in the path", write(QStringLiteral("Sauvegarde \u00e9t\u00e9 \u65e5\u672c 1.zst"), orig),
                  editedUnlessShown(orig)});
     list.append({"%1 in the file name of a short file", write(QStringLiteral("save%1%2.zst"), orig.left(8)),
@@ -213,9 +235,10 @@ QList<Case> cases()
                  unchanged(orig), -1, QStringLiteral("the file is read-only"), cli::kOk, {}, cli::kFileError,
                  QStringLiteral("the file is read-only")});
     {
-        Case c{"read-only folder", write(QStringLiteral("rofolder.zst"), orig), unchanged(orig), -1,
-               QString::fromLocal8Bit(std::strerror(EACCES)), cli::kOk, {}, cli::kFileError,
-               QString::fromLocal8Bit(std::strerror(EACCES))};
+        // The folder is named as the cause, not the file (which is writable).
+        const QString folderCause = QStringLiteral("cannot be written (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES)));
+        Case c{"read-only folder", write(QStringLiteral("rofolder.zst"), orig), unchanged(orig), -1, folderCause, cli::kOk, {},
+               cli::kFileError, folderCause};
         c.fault = savefile::testing::Fault::Open;
         c.faultErrno = EACCES;
         list.append(c);
@@ -246,6 +269,25 @@ QList<Case> cases()
             f.write(changedByOther);
         };
         c.answers = {MessageAnswer::Yes};
+        list.append(c);
+    }
+    {
+        // Another program replaces the file while the save runs: the save puts it back and
+        // reports the change (the window asks, and the answer No writes nothing).
+        Case c{"replaced during the save", write(QStringLiteral("during.zst"), orig),
+               [orig, changedByOther](FrontEnd fe) { return fe == FrontEnd::Show ? orig : changedByOther; }, -1,
+               QStringLiteral("has changed since it was read"), cli::kOk, {}, cli::kFileError,
+               QStringLiteral("has changed since it was read")};
+        c.duringSave = [changedByOther](const QString& p) {
+            const QString fresh = p + QStringLiteral(".other");
+            QFile f(fresh);
+            f.open(QIODevice::WriteOnly);
+            f.write(changedByOther);
+            f.close();
+            QFile::remove(p);
+            QFile::rename(fresh, p);
+        };
+        c.answers = {MessageAnswer::No};
         list.append(c);
     }
     {
@@ -373,6 +415,7 @@ private slots:
     void cleanup()
     {
         savefile::testing::injectFault(savefile::testing::Fault::None, 0);
+        savefile::testing::beforeReplace({});
         settings::setFolderForTesting({});
         platform_.reset();
         dir_.reset();
@@ -400,6 +443,13 @@ private slots:
         const Case c = cases().at(index);
         const QString path = c.setup(*dir_);
         const FieldRow& field = numberField(0);
+        if (c.duringSave) {
+            auto once = std::make_shared<bool>(false);
+            savefile::testing::beforeReplace([c, path, once] {
+                if (!std::exchange(*once, true))
+                    c.duringSave(path);
+            });
+        }
 
         QString toldNow;
         if (frontEnd == FrontEnd::Window) {
@@ -542,6 +592,40 @@ private slots:
             QVERIFY2(onClose.first().text.contains(settingsName), qPrintable(onClose.first().text));
         }
         QCOMPARE(fixtures::readFile(save), orig);
+    }
+
+    // Two "set" processes on different fields of one file at once, again and again: each
+    // either writes its edit or exits 3 having written nothing, and no edit that was
+    // reported saved is lost.
+    void concurrentSetsLoseNothing()
+    {
+        const FieldRow& first = numberField(0);
+        const FieldRow& second = numberField(1);
+        QByteArray expected = fixtures::patterned(8 * 1024 * 1024);
+        const QString path = fixtures::writeFile(*dir_, QStringLiteral("both.zst"), expected);
+        int bothSaved = 0;
+        for (int round = 1; round <= 12; ++round) {
+            const QString a = QString::number(round);
+            const QString b = QString::number(1000 + round);
+            QProcess pa;
+            QProcess pb;
+            pa.start(QStringLiteral(QUILLBYTE_BINARY), {QStringLiteral("set"), kEditorId, path, first.id + u'=' + a});
+            pb.start(QStringLiteral(QUILLBYTE_BINARY), {QStringLiteral("set"), kEditorId, path, second.id + u'=' + b});
+            QVERIFY(pa.waitForFinished(60000) && pb.waitForFinished(60000));
+            for (QProcess* p : {&pa, &pb})
+                QVERIFY2(p->exitCode() == cli::kOk || p->exitCode() == cli::kFileError, p->readAllStandardError().constData());
+            QVERIFY(pa.exitCode() == cli::kOk || pb.exitCode() == cli::kOk);
+            if (pa.exitCode() == cli::kOk)
+                expected = withField(expected, first, a);
+            if (pb.exitCode() == cli::kOk)
+                expected = withField(expected, second, b);
+            bothSaved += pa.exitCode() == cli::kOk && pb.exitCode() == cli::kOk;
+            const QByteArray now = fixtures::readFile(path);
+            QVERIFY2(now == expected, qPrintable(QStringLiteral("round %1: %2").arg(round).arg(
+                                          QString::fromLatin1(fixtures::firstDifference(now, expected)))));
+        }
+        qInfo("both edits saved in %d of 12 rounds", bothSaved);
+        QCOMPARE(leftovers(dir_->path()), QStringList());
     }
 
     // A save killed at any moment leaves the old file or the new one, never a mix, and the

@@ -7,10 +7,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "support/testmain.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +25,9 @@ struct Run {
     QByteArray err;
 };
 
-Run quillbyte(const QStringList& args, const QProcessEnvironment& extra = {})
+// prefix: a program that runs the rest (setpriv, to run it as another user), or nothing;
+// extra: variables added to the environment.
+Run quillbyte(const QStringList& args, const QStringList& prefix = {}, const QProcessEnvironment& extra = {})
 {
     QProcess p;
     // No display of any kind: the command line must not need one.
@@ -29,7 +36,10 @@ Run quillbyte(const QStringList& args, const QProcessEnvironment& extra = {})
         env.remove(QString::fromLatin1(name));
     env.insert(extra);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUILLBYTE_BINARY), args);
+    if (prefix.isEmpty())
+        p.start(QStringLiteral(QUILLBYTE_BINARY), args);
+    else
+        p.start(prefix.first(), prefix.mid(1) + QStringList{QStringLiteral(QUILLBYTE_BINARY)} + args);
     if (!p.waitForFinished(60000))
         return {-1, {}, "did not finish"};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
@@ -121,7 +131,7 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
         env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), log);
-        const Run r = quillbyte(args, env);
+        const Run r = quillbyte(args, {}, env);
         QVERIFY2(r.status == 0, r.err.constData());
         // The log is written per process: LOG.<pid>.
         const QStringList logs = QDir(dir_.path()).entryList({QStringLiteral("loader.*")});
@@ -140,6 +150,52 @@ private slots:
         const Run r = quillbyte({});
         QCOMPARE(r.status, 2);
         QVERIFY(r.err.contains("no display found"));
+    }
+
+    // A user who may write the file but not its folder is told the folder is the cause; one
+    // who may write both saves, and is warned that the file's owner and group (root's) could
+    // not be kept. Run as nobody, since root may write anywhere.
+    void savesByAnotherUser_data()
+    {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("folder not writable") << false << 3 << "cannot be written (Permission denied)";
+        QTest::newRow("owner not kept") << true << 0 << "warning: \"%1\" was saved, but the new file could not keep the owner and group";
+    }
+    void savesByAnotherUser()
+    {
+        QFETCH(bool, folderWritable);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("needs root and setpriv to run as another user");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("saves"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), folderWritable ? 0777 : 0755) == 0);
+        const QByteArray before = fixtures::patterned(0x10C70);
+        const QString file = folder + QStringLiteral("/ct.zst");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0666) == 0);
+
+        const Run r = quillbyte({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file, QStringLiteral("money=1234")},
+                                {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                 QStringLiteral("--clear-groups")});
+        QVERIFY2(r.status == status, r.err.constData());
+        QVERIFY2(QString::fromLocal8Bit(r.err).contains(told.contains(u'%') ? told.arg(file) : told), r.err.constData());
+        QByteArray expected = before;
+        if (status == 0) {
+            expected[0x3866] = char(1234 & 0xFF);
+            expected[0x3867] = char(1234 >> 8);
+        } else {
+            QVERIFY2(r.err.contains(QFile::encodeName(folder)), r.err.constData());
+        }
+        QCOMPARE(fixtures::readFile(file), expected);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ct.zst")});
     }
 };
 

@@ -134,13 +134,14 @@ private slots:
         QTest::newRow("ZSNES") << int(Machine::SuperNintendo) << (QByteArray("ZSNES Save State File V0.6\x1a\x3c", 28) + QByteArray(0x30000, '\0'));
         QTest::newRow("Gens-style GST") << int(Machine::Genesis) << (QByteArray("GST\x40\xe0", 5) + QByteArray(0x22478, '\0'));
         QTest::newRow("empty") << int(Machine::SuperNintendo) << QByteArray();
-        QTest::newRow("a Genesis state for a Super Nintendo editor") << int(Machine::SuperNintendo) << genplus(workRam(0x10000));
+        QTest::newRow("a file of no kind for a Super Nintendo editor") << int(Machine::SuperNintendo) << QByteArray(0x30000, 'Q');
+        QTest::newRow("a Super Nintendo state for an editor of no console") << -1 << gzip(snes9x(workRam(0x20000)));
     }
     void nativeFilesAreNotForeign()
     {
         QFETCH(int, machine);
         QFETCH(QByteArray, file);
-        const Opened r = open(file, forMachine(Machine(machine)));
+        const Opened r = open(file, machine < 0 ? Declared{} : forMachine(Machine(machine)));
         QVERIFY2(r.image, qPrintable(r.error));
         QVERIFY(r.image->native);
         QCOMPARE(r.image->bytes, file);
@@ -171,6 +172,14 @@ private slots:
         QTest::newRow("Genesis Plus GX cut short") << int(Machine::Genesis) << QByteArray("GENPLUS-GX 1.7.5abc") << "ends before";
         QTest::newRow("RetroArch around another machine's state") << snes << rastate(genplus(workRam(0x10000)))
                                                                   << "no Super Nintendo state";
+        // Files that start like another emulator's state are that state or refused, never
+        // taken for a plain file.
+        QTest::newRow("a Genesis state for a Super Nintendo editor")
+            << snes << genplus(workRam(0x10000)) << "Genesis Plus GX state of the Genesis, not a Super Nintendo savestate";
+        QTest::newRow("a Super Nintendo state for a Genesis editor")
+            << int(Machine::Genesis) << snes9x(workRam(0x20000)) << "snes9x state of the Super Nintendo, not a Genesis";
+        QTest::newRow("bsnes signature, shorter than its header") << snes << QByteArray("BST1 and a few bytes") << "ends before";
+        QTest::newRow("gzip bomb") << snes << gzip(QByteArray(kMaxInflated + 1, '\0')) << "more than the 64 MiB";
     }
     void damagedStatesAreNamedAsSuch()
     {

@@ -5,11 +5,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "support/testmain.h"
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using savefile::testing::Fault;
@@ -60,6 +66,57 @@ QByteArray patched(QByteArray image)
     return image;
 }
 
+// Every extended attribute of a file, by name (the ACL is system.posix_acl_access).
+QMap<QByteArray, QByteArray> attributes(const QString& path)
+{
+    QMap<QByteArray, QByteArray> out;
+    const QByteArray p = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    const ssize_t n = ::listxattr(p.constData(), names.data(), size_t(names.size()));
+    for (const QByteArray& name : names.left(qMax<ssize_t>(n, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t v = ::getxattr(p.constData(), name.constData(), value.data(), size_t(value.size()));
+        out.insert(name, value.left(qMax<ssize_t>(v, 0)));
+    }
+    return out;
+}
+
+// A POSIX ACL as the kernel stores it: version 2, then (tag, permissions, id) entries in tag
+// order. user::rw- user:nobody:rw- group::r-- mask::rw- other::---, as "rw-rw----+".
+QByteArray aclNobodyMayWrite()
+{
+    QByteArray acl;
+    const auto put32 = [&](quint32 v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        put32(id);
+    };
+    put32(2);
+    entry(0x01, 6, 0xFFFFFFFF); // user::rw-
+    entry(0x02, 6, 65534);      // user:nobody:rw-
+    entry(0x04, 4, 0xFFFFFFFF); // group::r--
+    entry(0x10, 6, 0xFFFFFFFF); // mask::rw-
+    entry(0x20, 0, 0xFFFFFFFF); // other::---
+    return acl;
+}
+
+void setAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    if (::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+        qFatal("setxattr %s on %s failed: %s", name, qPrintable(path), std::strerror(errno));
+}
+
+// Sets a file's modification time well in the past, so that any later write shows.
+void ageFile(const QString& path)
+{
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        qFatal("utimensat failed");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Target)
@@ -87,11 +144,21 @@ private slots:
 
     void writeFailures_data();
     void writeFailures();
+
+    void replaceChecksWhatItSwapsOut_data();
+    void replaceChecksWhatItSwapsOut();
+    void keepsAttributesAndAcl_data();
+    void keepsAttributesAndAcl();
+    void longestNamesSave();
+    void waitsForAnotherWritersLock();
 };
 
 void SaveFileTest::cleanup()
 {
     savefile::testing::injectFault(Fault::None, 0);
+    savefile::testing::beforeReplace({});
+    savefile::testing::withoutExchange(false);
+    savefile::testing::setLockWait(20000);
 }
 
 void SaveFileTest::readMissingCreatesNothing()
@@ -353,6 +420,7 @@ void SaveFileTest::writeFailures_data()
     row("folder instead of file", Operation::Rewrite, Target::FolderInsteadOfFile, "folder");
     row("device instead of file", Operation::Rewrite, Target::DeviceInsteadOfFile, "device");
     faultRow("open fails, read-only file system", Operation::Rewrite, Fault::Open, EROFS, "Read-only file system");
+    faultRow("folder not writable", Operation::Rewrite, Fault::Open, EACCES, "cannot be written (Permission denied)");
     faultRow("write fails, disk full", Operation::Rewrite, Fault::Write, ENOSPC, "No space left on device");
     faultRow("commit fails, I/O error", Operation::Rewrite, Fault::Commit, EIO, "Input/output error");
     row("whole file: missing folder", Operation::WriteWhole, Target::MissingFolder, "does not exist");
@@ -418,6 +486,159 @@ void SaveFileTest::writeFailures()
         QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
     if (target == Target::ReadOnlyFile)
         QCOMPARE(modeOf(path), 0444);
+}
+
+// Another program that replaces or rewrites the file while a save runs (here: between the
+// save's last check and its replace) keeps its file: the save swaps back, or never swaps,
+// and reports the file as changed; the folder holds no temporary file afterwards. Without
+// the other program the save succeeds, with the exchange and without.
+void SaveFileTest::replaceChecksWhatItSwapsOut_data()
+{
+    QTest::addColumn<bool>("exchange");
+    QTest::addColumn<QString>("other");
+    for (const bool exchange : {true, false}) {
+        const QByteArray how = exchange ? "exchange" : "check before rename";
+        for (const char* other : {"none", "replaces", "writes in place", "puts a link"})
+            QTest::newRow((how + ", another program " + other).constData()) << exchange << QString::fromLatin1(other);
+    }
+}
+
+void SaveFileTest::replaceChecksWhatItSwapsOut()
+{
+    QFETCH(bool, exchange);
+    QFETCH(QString, other);
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(4096);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+    ageFile(path);
+    const QByteArray theirs = QByteArray("another program's state").leftJustified(4096, '!');
+    const QString elsewhere = fixtures::writeFile(dir, QStringLiteral("elsewhere"), theirs);
+    const QStringList listing = entries(dir.path());
+    savefile::testing::withoutExchange(!exchange);
+    int hookRan = 0;
+    savefile::testing::beforeReplace([&] {
+        ++hookRan;
+        if (other == u"replaces") {
+            const QString fresh = fixtures::writeFile(dir, QStringLiteral("fresh"), theirs);
+            QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0);
+        } else if (other == u"writes in place") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.write(theirs) == theirs.size());
+        } else if (other == u"puts a link") {
+            QVERIFY(QFile::remove(path) && QFile::link(QStringLiteral("elsewhere"), path));
+        }
+    });
+
+    savefile::RewriteOptions options;
+    const savefile::RewriteResult r = savefile::rewriteChecked(path, patchTwo, options);
+    savefile::testing::beforeReplace({});
+    QCOMPARE(hookRan, 1);
+    if (other == u"none") {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(fixtures::readFile(path), patched(before));
+    } else {
+        QVERIFY(!r.ok());
+        QVERIFY(r.changed);
+        QVERIFY2(r.error.contains(path) && r.error.contains(QStringLiteral("has changed since it was read")), qPrintable(r.error));
+        QCOMPARE(fixtures::readFile(path), theirs);
+        QCOMPARE(QFileInfo(path).isSymLink(), other == u"puts a link");
+        QCOMPARE(fixtures::readFile(elsewhere), theirs);
+    }
+    QStringList now = entries(dir.path());
+    now.removeAll(QStringLiteral("fresh"));
+    QCOMPARE(now, listing);
+}
+
+// A save keeps the file's extended attributes and its ACL ("rw-rw----+" with user:nobody:rw-
+// and group::r-- stays exactly that, group bits included), and gives the new file no ACL the
+// original lacked (a folder's default ACL would give it one).
+void SaveFileTest::keepsAttributesAndAcl_data()
+{
+    QTest::addColumn<bool>("fileAcl");
+    QTest::addColumn<bool>("folderDefaultAcl");
+    QTest::newRow("xattr and ACL") << true << false;
+    QTest::newRow("xattr and ACL, folder with a default ACL") << true << true;
+    QTest::newRow("xattr, no ACL, folder with a default ACL") << false << true;
+}
+
+void SaveFileTest::keepsAttributesAndAcl()
+{
+    QFETCH(bool, fileAcl);
+    QFETCH(bool, folderDefaultAcl);
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(64);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+    setMode(path, 0640);
+    setAttribute(path, "user.origin", "made by a test");
+    if (fileAcl)
+        setAttribute(path, "system.posix_acl_access", aclNobodyMayWrite());
+    if (folderDefaultAcl)
+        setAttribute(dir.path(), "system.posix_acl_default", aclNobodyMayWrite());
+    const QMap<QByteArray, QByteArray> kept = attributes(path);
+    QCOMPARE(kept.contains("system.posix_acl_access"), fileAcl);
+    const int mode = modeOf(path);
+    QCOMPARE(mode, fileAcl ? 0660 : 0640);
+
+    for (const bool backup : {false, true}) {
+        savefile::RewriteOptions options;
+        options.backup = backup;
+        const savefile::RewriteResult r = savefile::rewriteChecked(path, [](QByteArray& b) { b[0] = char(b[0] + 1); }, options);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.notKept, QStringList());
+        QCOMPARE(attributes(path), kept);
+        QCOMPARE(modeOf(path), mode);
+    }
+    QCOMPARE(attributes(savefile::backupPath(path)), kept);
+}
+
+// Any name the system allows can be saved: the temporary file's name does not grow with it.
+void SaveFileTest::longestNamesSave()
+{
+    QTemporaryDir dir;
+    for (const int length : {250, 255}) {
+        const QString name = QString(length - 4, u'n') + QStringLiteral(".zst");
+        const QString path = fixtures::writeFile(dir, name, fixtures::patterned(32));
+        QVERIFY2(savefile::rewrite(path, patchTwo, /*backup=*/length == 250).isEmpty(), qPrintable(QString::number(length)));
+        QCOMPARE(fixtures::readFile(path), patched(fixtures::patterned(32)));
+        QVERIFY(QFile::remove(path));
+    }
+}
+
+// A rewrite waits for another process's lock on the file and, when it is held too long,
+// writes nothing and says so; inside a Lock of its own process it does not wait.
+void SaveFileTest::waitsForAnotherWritersLock()
+{
+    QTemporaryDir dir;
+    const QByteArray before = fixtures::patterned(48);
+    const QString path = fixtures::writeFile(dir, QStringLiteral("state.zst"), before);
+    {
+        const savefile::Lock lock(path);
+        QVERIFY2(lock.held(), qPrintable(lock.error()));
+        QVERIFY(savefile::rewrite(path, patchTwo).isEmpty());
+    }
+    QCOMPARE(fixtures::readFile(path), patched(before));
+
+    QProcess holder; // util-linux flock(1): another program holding the lock
+    holder.start(QStringLiteral("flock"), {QStringLiteral("-x"), path, QStringLiteral("sleep"), QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted());
+    const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    QVERIFY(probe >= 0);
+    QDeadlineTimer deadline(10000);
+    while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
+        ::flock(probe, LOCK_UN);
+        QVERIFY(!deadline.hasExpired());
+        QTest::qWait(10);
+    }
+    ::close(probe);
+    savefile::testing::setLockWait(300);
+    const QString error = savefile::rewrite(path, [](QByteArray& b) { b[0] = 'X'; });
+    holder.kill();
+    holder.waitForFinished();
+    QVERIFY2(error.contains(path) && error.contains(QStringLiteral("lock")), qPrintable(error));
+    QCOMPARE(fixtures::readFile(path), patched(before));
+    const savefile::Lock unheld(dir.filePath(QStringLiteral("missing")));
+    QVERIFY(!unheld.held());
+    QVERIFY2(unheld.error().contains(QStringLiteral("does not exist")), qPrintable(unheld.error()));
 }
 
 QB_TEST_GUILESS(SaveFileTest)

@@ -9,6 +9,7 @@
 #include "support/emulatorstates.h"
 #include "support/files.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "support/testmain.h"
@@ -44,6 +45,36 @@ QByteArray withRamByte(QByteArray inner, qint64 ramInInner, bool swapped, qint64
 {
     inner[ramInInner + (swapped ? (a ^ 1) : a)] = v;
     return inner;
+}
+
+// count bytes no compressor can shrink, the same in every run.
+QByteArray noise(qint64 count)
+{
+    QByteArray b(count, '\0');
+    QRandomGenerator random(21);
+    random.fillRange(reinterpret_cast<quint32*>(b.data()), count / 4);
+    return b;
+}
+
+quint32 le32At(const QByteArray& b, qint64 at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+// A snes9x state whose work RAM lies past the first 16 MiB (behind a block of noise).
+QByteArray bigSnes9x()
+{
+    return QByteArray("#!s9xsnp:0011\n") + snes9xBlock("NAM", "game.sfc") + snes9xBlock("BIG", noise(17 * 1024 * 1024))
+        + snes9xBlock("RAM", workRam(0x20000)) + snes9xBlock("SRA", QByteArray(0x20000, '\x44'));
+}
+
+// Money (work RAM 0x101) as a fresh session reads it from path.
+QString moneyIn(const QString& path, Machine machine = Machine::SuperNintendo)
+{
+    EditSession s(table(machine));
+    s.setFileName(path);
+    const EditSession::LoadResult r = s.load();
+    return r.ok() ? s.text(QStringLiteral("Text1")) : r.error;
 }
 
 } // namespace
@@ -267,6 +298,87 @@ private slots:
         const fileadapters::Opened written = fileadapters::open(fixtures::readFile(path), declared);
         QVERIFY2(written.image, qPrintable(written.error));
         QVERIFY2(written.image->bytes == expected, fixtures::firstDifference(written.image->bytes, expected).constData());
+    }
+
+    // States larger than the 16 MiB a save patches in place are decoded, patched and encoded
+    // whole: the new value is in the file afterwards, in every container.
+    void largeStatesAreSavedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray raw = bigSnes9x();
+        QTest::newRow("snes9x") << raw;
+        QTest::newRow("snes9x, gzip") << gzip(raw);
+        QTest::newRow("RetroArch RASTATE around snes9x") << rastate(raw);
+        QTest::newRow("RetroArch RZIP around RASTATE around snes9x") << rzip(rastate(raw), 0x20000);
+    }
+    void largeStatesAreSavedWhole()
+    {
+        QFETCH(QByteArray, file);
+        QVERIFY(file.size() > 16 * 1024 * 1024);
+        QTemporaryDir dir;
+        const QString path = fixtures::writeFile(dir, QStringLiteral("big.state"), file);
+        EditSession session(table(Machine::SuperNintendo));
+        session.setFileName(path);
+        QVERIFY(session.load().ok());
+        session.setText(QStringLiteral("Text1"), QStringLiteral("12345"));
+        const EditSession::SaveResult saved = session.save(false);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        QCOMPARE(moneyIn(path), QStringLiteral("12345"));
+        const QByteArray written = fixtures::readFile(path);
+        // Only the work RAM bytes of the value differ once unpacked.
+        const QByteArray before = unwrapAll(file);
+        const QByteArray after = unwrapAll(written);
+        QCOMPARE(after.size(), before.size());
+        int differ = 0;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            differ += before[i] != after[i];
+        QVERIFY(differ >= 1 && differ <= 2);
+    }
+
+    // Bytes after a gzip stream or after the last RZIP chunk, and further gzip members,
+    // survive a save byte for byte: the members and chunks the edit does not touch are
+    // written back as they were, and an unchanged save writes the very same file.
+    void trailingBytesAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("kept"); // the file must end with these bytes after the edit
+        QTest::addColumn<qint64>("verbatim"); // and start with this many of its bytes
+        const QByteArray raw = snes9x(workRam(0x20000));
+        const qsizetype ramAt = raw.indexOf("RAM:131072:");
+        const QByteArray tail("\0\0\0\0trailing bytes\x1f\x8b", 20);
+        QTest::newRow("gzip, then trailing bytes") << gzip(raw) + tail << tail << qint64(0);
+        const QByteArray first = gzip(raw.left(ramAt - 64)); // the edit lands in the second member
+        QTest::newRow("gzip, two members, edit in the second")
+            << first + gzip(raw.mid(ramAt - 64)) << QByteArray() << qint64(first.size());
+        const QByteArray firstTwo = gzip(raw.left(1000)) + gzip(raw.mid(1000, 0x10000));
+        QTest::newRow("gzip, three members, then trailing bytes")
+            << firstTwo + gzip(raw.mid(1000 + 0x10000)) + tail << tail << qint64(firstTwo.size());
+        const QByteArray packed = rzip(rastate(raw), 0x20000);
+        const qint64 firstChunk = 20 + 4 + le32At(packed, 20); // work RAM lies in a later chunk
+        QTest::newRow("RZIP, then trailing bytes") << packed + tail << tail << firstChunk;
+        QTest::newRow("RZIP, then zero padding") << packed + QByteArray(512, '\0') << QByteArray(512, '\0') << firstChunk;
+    }
+    void trailingBytesAreKept()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, kept);
+        QFETCH(qint64, verbatim);
+        QTemporaryDir dir;
+        const QString path = fixtures::writeFile(dir, QStringLiteral("game.state"), file);
+        EditSession session(table(Machine::SuperNintendo));
+        session.setFileName(path);
+        QVERIFY(session.load().ok());
+        QVERIFY(session.save(false).ok());
+        QVERIFY2(fixtures::readFile(path) == file, "an unchanged save changed the file");
+
+        session.setText(QStringLiteral("Text1"), QStringLiteral("4660"));
+        const EditSession::SaveResult saved = session.save(false);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const QByteArray written = fixtures::readFile(path);
+        QVERIFY(written.endsWith(kept));
+        QCOMPARE(moneyIn(path), QStringLiteral("4660"));
+        QVERIFY(written.left(verbatim) == file.left(verbatim));
+        QCOMPARE(unwrapAll(written).size(), unwrapAll(file).size());
     }
 
     // A state that another program replaced by something unreadable since it was read is
