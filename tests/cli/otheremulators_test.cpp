@@ -51,6 +51,34 @@ private slots:
             << "RetroArch state (compressed, snes9x core)" << qint64(wrapped.indexOf("RAM:131072:") + 11) << false;
         QTest::newRow("Shadowrun, Genesis Plus GX") << "shadowrun" << QString() << QString() << genplus(workRam(0x10000))
                                                     << "Genesis Plus GX state" << qint64(16) << true;
+        QTest::newRow("Shadowrun, BlastEm") << "shadowrun" << QString() << QString() << blastem(workRam(0x10000))
+                                            << "BlastEm state"
+                                            << qint64(blastem(workRam(0x10000)).indexOf(QByteArray("\0\x0A\0\x01\0\x01\x40", 7)) + 7)
+                                            << false;
+        // Pokémon Gold's money, 3 bytes at $D566 (work RAM 0x1566), in each Game Boy state.
+        const QByteArray cgb = gambatte(workRam(0x8000));
+        const qint64 cgbRam = cgb.indexOf(QByteArray("wram\0", 5)) + 8;
+        QTest::newRow("Pok\u00e9mon Gold, Gambatte") << "pokemon-gold" << "money" << "987654" << cgb << "Gambatte state"
+                                                    << cgbRam << false;
+        QTest::newRow("Pok\u00e9mon Gold, RetroArch around Gambatte")
+            << "pokemon-gold" << "money" << "12" << rzip(rastate(cgb), 0x8000) << "RetroArch state (compressed, Gambatte core)"
+            << cgbRam + 32 << false;
+        QTest::newRow("Pok\u00e9mon Gold, mGBA picture") << "pokemon-gold" << "money" << "999999" << mgbaPng(workRam(0x8000))
+                                                        << "mGBA state (PNG)" << qint64(0x4400) << false;
+        QTest::newRow("Pok\u00e9mon, mGBA") << "pokemon" << "coins" << "1234" << mgba(workRam(0x8000)) << "mGBA state"
+                                           << qint64(0x4400) << false;
+        QTest::newRow("Pok\u00e9mon, RetroArch around mGBA") << "pokemon" << "level" << "55" << rastate(mgba(workRam(0x8000)))
+                                                            << "RetroArch state (mGBA core)" << qint64(0x4400 + 32) << false;
+        // Final Fantasy I's records in the cartridge's battery RAM.
+        const QByteArray nst = nestopia(workRam(0x2000), false);
+        QTest::newRow("Final Fantasy I, Nestopia") << "final-fantasy-1" << QString() << QString() << nst << "Nestopia state"
+                                                   << qint64(nst.indexOf(QByteArray("WRM\0", 4)) + 9) << false;
+        QTest::newRow("Final Fantasy I, Nestopia packed")
+            << "final-fantasy-1" << QString() << QString() << nestopia(workRam(0x2000), true) << "Nestopia state (zlib)"
+            << qint64(0) << false;
+        QTest::newRow("Final Fantasy I, FCEUX") << "final-fantasy-1" << QString() << QString() << fceux(workRam(0x2000), true)
+                                                << "FCEUX state (zlib)"
+                                                << qint64(fceuxBody(workRam(0x2000)).indexOf("WRAM") + 8) << false;
         QTest::newRow("Phantasy Star IV, RetroArch around Genesis Plus GX")
             << "phantasy-star-4" << QString() << QString() << rastate(genplus(workRam(0x10000)))
             << "RetroArch state (Genesis Plus GX core)"
@@ -70,7 +98,7 @@ private slots:
         QVERIFY(e);
         const FieldTable table = e->fields();
         QVERIFY(table.machine);
-        const qint64 ramStart = nativeWorkRam(*table.machine).offset;
+        const qint64 ramStart = nativeWorkRam(table.declared()).offset;
         // Without a named field, the editor's first number field, set to 1 more than shown.
         const FieldRow* f = field.isEmpty() ? nullptr : fieldById(table, field);
         for (qsizetype i = 0; !f && i < table.fields.size(); ++i)

@@ -1,5 +1,5 @@
 // Pokémon Gold: the 251 species by code, unknown codes kept, the doubled species byte,
-// the signed money word, the armed Pokédex fill, and Exit closing only this window.
+// the game's 3-byte money, the armed Pokédex fill, and Exit closing only this window.
 #include "editors/gameboy/pokemongold.h"
 #include "support/editorfixture.h"
 #include "support/fixtures.h"
@@ -103,19 +103,38 @@ private slots:
         auto w = open();
         QCOMPARE(w->controlAs<QComboBox>(QStringLiteral("Combo1"))->count(), 251);
         f_.expectBoxesLandAtOffsets(*w,
-                                    {{QStringLiteral("Text1"), QStringLiteral("Level"), 0, 0x9361, 1, 100},
-                                     {QStringLiteral("Text2"), QStringLiteral("Money"), 0, 0x97DA, 2, -25536}},
+                                    {{QStringLiteral("Text1"), QStringLiteral("Level"), 0, 0x9361, 1, 100}},
                                     savestate());
     }
 
-    void moneyIsSignedAndKept()
+    // The game keeps money as 3 bytes, high byte first, at 0x97D9 ($D566).
+    void moneyIsThreeBytesHighFirst_data()
     {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("3000 to the top") << QByteArray("\x00\x0B\xB8", 3) << "3000" << "999999" << QByteArray("\x0F\x42\x3F", 3);
+        QTest::newRow("high byte counts") << QByteArray("\x01\x00\x00", 3) << "65536" << "0" << QByteArray(3, '\0');
+        QTest::newRow("above the game's limit, shown and kept")
+            << QByteArray("\xFF\xFF\xFF", 3) << "16777215" << "16777215" << QByteArray("\xFF\xFF\xFF", 3);
+    }
+    void moneyIsThreeBytesHighFirst()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
         QByteArray b = savestate();
-        bytes::writeWord(b, 0x97DA, 40000);
+        b.replace(0x97D9, 3, stored);
         auto w = open(b);
-        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("-25536"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), shown);
+        w->setFieldText(QStringLiteral("Text2"), typed);
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(f_.file), b);
+        QByteArray expected = b;
+        expected.replace(0x97D9, 3, written);
+        const QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
     }
 
     void valuesTheFieldsCannotHoldAreRefused_data()
@@ -125,8 +144,8 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("level 256") << "Text1" << "256" << "Level";
         QTest::newRow("level letters") << "Text1" << "ten" << "Level";
-        QTest::newRow("money 32768") << "Text2" << "32768" << "Money";
-        QTest::newRow("money -32769") << "Text2" << "-32769" << "Money";
+        QTest::newRow("money 1000000") << "Text2" << "1000000" << "Money";
+        QTest::newRow("money -1") << "Text2" << "-1" << "Money";
     }
     void valuesTheFieldsCannotHoldAreRefused()
     {
