@@ -14,7 +14,7 @@ program_packages=(cmake ninja-build g++ qt6-base-dev libxdo-dev zlib1g-dev fonts
 test_packages=(xvfb xauth desktop-file-utils appstream
                # real emulator cores and our own test cartridges, for the savestate tests
                cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon
-               libretro-gambatte libretro-mgba libretro-nestopia)
+               libretro-gambatte libretro-mgba libretro-nestopia fceux blastem)
 sanitize_packages=(clang libclang-rt-14-dev)
 
 # install_missing [test|sanitize]: the program's packages, and those of the tests or of the

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Game Boy and NES editors against real emulators: Debian's Gambatte, mGBA and
-# Nestopia libretro cores run our own test cartridges (tools/retrostate/rom: gameboy.s
-# for a Game Boy and a Game Boy Color, nes.s) and save their states. An editor sets a
-# field through the command line in each state, the core loads the edited state and
-# runs, and the console's memory holds the new value.
+# The Game Boy, NES and Genesis editors against real emulators: Debian's Gambatte, mGBA and
+# Nestopia libretro cores, FCEUX and BlastEm run our own test cartridges
+# (tools/retrostate/rom: gameboy.s for a Game Boy and a Game Boy Color, nes.s, genesis.s)
+# and save their states. An editor sets a field through the command line in each state,
+# the emulator loads the edited state and runs, and the console's memory holds the new
+# value. FCEUX and BlastEm run under Xvfb, and are left out when not installed.
 #
 #   realconsoles_test.sh QUILLBYTE_BINARY
 # Exits 77 (skipped) when the emulator packages are not installed.
@@ -74,10 +75,11 @@ check nestopia "$nestopia" "$out/test.nes" "Nestopia state" final-fantasy-1 char
 
 # FCEUX, when installed: run under Xvfb with Lua scripts that save its state slot 1 after
 # 30 frames, and load it, run 2 frames and write out the battery RAM's bytes.
+fceux_test() {
 fceux=$(command -v fceux || ls /usr/games/fceux 2>/dev/null || true)
 if [ -z "$fceux" ] || ! command -v xvfb-run >/dev/null; then
     echo "FCEUX skipped: needs Debian packages fceux and xvfb"
-    exit 0
+    return
 fi
 home="$out/fceux"
 mkdir -p "$home"
@@ -112,3 +114,52 @@ fceux_run load.lua
 peek=$(cat "$home/peek.txt")
 [ "$peek" = "E7 03" ] || { echo "fceux: after loading the edited state FCEUX holds $peek, not E7 03"; exit 1; }
 echo "fceux: character-1.hp=999, loaded back by FCEUX: \$610A $peek"
+}
+fceux_test
+
+# BlastEm, when installed: run under Xvfb on our own Genesis cartridge; its save-state
+# hotkey (`) writes its own format. Shadowrun's Body ($FF0177: 0x77 ^ 0x5A = 44) is set
+# in that state, BlastEm loads the edited state (-s), runs and saves again, and its new
+# state holds the new value.
+blastem_test() {
+local blastem
+blastem=$(command -v blastem || ls /usr/games/blastem 2>/dev/null || true)
+if [ -z "$blastem" ] || ! command -v xvfb-run >/dev/null || [ ! -f /usr/include/xdo.h ]; then
+    echo "BlastEm skipped: needs Debian packages blastem, xvfb and libxdo-dev"
+    return
+fi
+local home="$out/blastem"
+mkdir -p "$home"
+gcc -o "$out/xkeys" "$here/tools/retrostate/xkeys.c" -lxdo
+ca65 -o "$out/genesis.o" "$rom/genesis.s" && ld65 -C "$rom/genesis.ld" -o "$home/rom.bin" "$out/genesis.o"
+cat >"$home/run.sh" <<SH
+#!/usr/bin/env bash
+# Starts BlastEm with the arguments, presses its save-state key, then quits it.
+SDL_AUDIODRIVER=dummy HOME="$home" "$blastem" -g "\$@" >>"$home/log.txt" 2>&1 &
+pid=\$!
+sleep 4
+"$out/xkeys" grave
+sleep 2
+"$out/xkeys" Escape
+sleep 1
+kill \$pid 2>/dev/null
+wait \$pid 2>/dev/null
+exit 0
+SH
+local state="$home/.local/share/blastem/rom/quicksave.state"
+timeout 120 xvfb-run -a bash "$home/run.sh" "$home/rom.bin"
+[ -f "$state" ] || { cat "$home/log.txt"; echo "BlastEm wrote no state"; exit 1; }
+mv "$state" "$home/edited.state"
+local shown
+shown=$("$quillbyte" show shadowrun "$home/edited.state" --json)
+grep -q '"format": "BlastEm state"' <<<"$shown" || { echo "blastem: format not named: $shown"; exit 1; }
+grep -q '"body": "44"' <<<"$shown" || { echo "blastem: Body not read as 44: $shown"; exit 1; }
+"$quillbyte" set shadowrun "$home/edited.state" body=7
+timeout 120 xvfb-run -a bash "$home/run.sh" -s "$home/edited.state" "$home/rom.bin"
+grep -q "Loaded $home/edited.state" "$home/log.txt" || { cat "$home/log.txt"; echo "BlastEm did not load the edited state"; exit 1; }
+[ -f "$state" ] || { cat "$home/log.txt"; echo "BlastEm wrote no state after loading"; exit 1; }
+shown=$("$quillbyte" show shadowrun "$state" --json)
+grep -q '"body": "7"' <<<"$shown" || { echo "blastem: after loading the edited state BlastEm holds: $shown"; exit 1; }
+echo "blastem: body=7, loaded by BlastEm, which saved it again with Body 7"
+}
+blastem_test
