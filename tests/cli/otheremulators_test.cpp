@@ -131,6 +131,47 @@ private slots:
         const QByteArray got = unwrapAll(written);
         QVERIFY2(got == expected, fixtures::firstDifference(got, expected).constData());
     }
+
+    // A Pokémon battery save through the command line: set writes the field where the
+    // game keeps it, in both copies, and the checksums anew, clock bytes kept; one whose
+    // checksum does not match is shown with the reason and refused, the file untouched.
+    void batterySaveThroughTheCommandLine()
+    {
+        QTemporaryDir dir;
+        const QByteArray save = goldSave(QByteArray(48, '\x01'));
+        const QString path = fixtures::writeFile(dir, QStringLiteral("GOLD.SAV"), save);
+        const fixtures::CliResult shown = fixtures::runCli({QStringLiteral("show"), QStringLiteral("pokemon-gold"), path,
+                                                            QStringLiteral("--json")});
+        QCOMPARE(shown.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("format")).toString(), QStringLiteral("Pok\u00e9mon Gold battery save"));
+        QVERIFY(o.value(QStringLiteral("unavailable")).toArray().contains(QStringLiteral("level")));
+        QVERIFY(!o.contains(QStringLiteral("readOnly")));
+        const fixtures::CliResult set = fixtures::runCli({QStringLiteral("set"), QStringLiteral("pokemon-gold"), path,
+                                                          QStringLiteral("money=500000")});
+        QVERIFY2(set.status == 0, qPrintable(set.err));
+        QByteArray expected = save;
+        expected.replace(0x23BC, 3, QByteArray("\x07\xA1\x20", 3));
+        expected.replace(0x75BC, 3, QByteArray("\x07\xA1\x20", 3));
+        fixGoldChecksums(expected);
+        const QByteArray written = fixtures::readFile(path);
+        QVERIFY2(written == expected, fixtures::firstDifference(written, expected).constData());
+
+        QByteArray damaged = save;
+        damaged[0x2100] = char(damaged[0x2100] + 1);
+        const QString bad = fixtures::writeFile(dir, QStringLiteral("damaged.srm"), damaged);
+        const fixtures::CliResult shownBad = fixtures::runCli({QStringLiteral("show"), QStringLiteral("pokemon-gold"), bad,
+                                                               QStringLiteral("--json")});
+        QCOMPARE(shownBad.status, 0);
+        const QJsonObject b = QJsonDocument::fromJson(shownBad.out.toUtf8()).object();
+        QVERIFY2(b.value(QStringLiteral("readOnly")).toString().contains(QStringLiteral("checksum")), qPrintable(shownBad.out));
+        const fixtures::CliResult refused = fixtures::runCli({QStringLiteral("set"), QStringLiteral("pokemon-gold"), bad,
+                                                              QStringLiteral("money=1")});
+        QVERIFY(refused.status != 0);
+        QVERIFY2(refused.err.contains(QStringLiteral("cannot be changed")) && refused.err.contains(QStringLiteral("checksum")),
+                 qPrintable(refused.err));
+        QCOMPARE(fixtures::readFile(bad), damaged);
+    }
 };
 
 QB_TEST_GUILESS(OtherEmulatorsTest)

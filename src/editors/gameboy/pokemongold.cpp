@@ -130,7 +130,7 @@ EditorDescription pokemonGoldDescription()
          codec::nameTable(ModPokemonGold::species()), std::nullopt, 0, QStringLiteral("Label1")},
         {QStringLiteral("Text1"), QStringLiteral("Level"), {0x9361}, codec::byte(), std::nullopt, 0, QStringLiteral("Label2")},
         // The game keeps money as 3 bytes, high byte first, up to 999999.
-        {QStringLiteral("Text2"), QStringLiteral("Money"), {0x97D9}, codec::unsignedBytesBE(3, 999999), 999999, 0,
+        {QStringLiteral("Text2"), QStringLiteral("Money"), {0x97D9}, codec::unsignedBytesBE(3, 999999), std::nullopt, 0,
          QStringLiteral("Label3")},
     };
     // Offsets are places in a Rew savestate; Gambatte's, mGBA's and RetroArch's states and
