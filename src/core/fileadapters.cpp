@@ -790,17 +790,25 @@ std::optional<FileImage> openBattery(const BatterySave& b, const QByteArray& fil
         image.readOnly = wrong.join(QStringLiteral(" and ")) + QStringLiteral(", so this program does not know it well "
                                                                                "enough to change it");
     const QByteArray original = image.bytes;
+    // Only the bytes a patch changed are written (an echo's span cannot undo its work-RAM
+    // span's change); a changed stretch is then copied whole into the backup, which mirrors
+    // the main copy as the game's own save leaves it.
     image.encode = [b, file, original](const QByteArray& patched) {
         QByteArray out = file;
-        for (qint64 base : {qint64(0), b.backupDistance}) {
-            for (const Span& span : b.spans)
-                for (qint64 a = 0; a < span.size; ++a)
-                    if (patched[span.image + a] != original[span.image + a])
-                        out[base + span.ram + a] = patched[span.image + a];
-            b.store(out, base, b.computed(out, base));
-            if (b.backupDistance == 0)
-                break;
+        for (const Span& span : b.spans) {
+            bool changed = false;
+            for (qint64 a = 0; a < span.size; ++a) {
+                if (patched[span.image + a] != original[span.image + a]) {
+                    out[span.ram + a] = patched[span.image + a];
+                    changed = true;
+                }
+            }
+            if (changed && b.backupDistance != 0)
+                out.replace(b.backupDistance + span.ram, span.size, out.mid(span.ram, span.size));
         }
+        b.store(out, 0, b.computed(out, 0));
+        if (b.backupDistance != 0)
+            b.store(out, b.backupDistance, b.computed(out, b.backupDistance));
         return out;
     };
     return image;

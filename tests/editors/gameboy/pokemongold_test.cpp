@@ -2,6 +2,7 @@
 // the game's 3-byte money, the armed Pokédex fill, and Exit closing only this window.
 #include "editors/gameboy/pokemongold.h"
 #include "support/editorfixture.h"
+#include "support/emulatorstates.h"
 #include "support/fixtures.h"
 
 #include <QAction>
@@ -159,6 +160,39 @@ private slots:
         QVERIFY(!w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
         QVERIFY2(f_.platform().lastMessage().contains(u'"' + named + u'"'), qPrintable(f_.platform().lastMessage()));
+    }
+
+    // The game's battery save: money where the game keeps it, the battle fields
+    // unavailable, the status bar naming it; one whose checksum does not match says so
+    // there and is never written.
+    void batterySave()
+    {
+        QByteArray save = emulatorstates::goldSave();
+        save.replace(0x23BC, 3, QByteArray("\x00\x30\x39", 3)); // 12345
+        emulatorstates::fixGoldChecksums(save);
+        auto w = f_.open(pokemonGoldDescription(), save, QStringLiteral("gold.sav"));
+        QCOMPARE(w->statusNotice(), QStringLiteral("Pok\u00e9mon Gold battery save"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("12345"));
+        QVERIFY(!w->control(QStringLiteral("Text1"))->isEnabled()); // the level in battle
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("54321"));
+        QVERIFY(w->save());
+        QByteArray expected = save;
+        expected.replace(0x23BC, 3, QByteArray("\x00\xD4\x31", 3));
+        expected.replace(0x75BC, 3, QByteArray("\x00\xD4\x31", 3));
+        emulatorstates::fixGoldChecksums(expected);
+        const QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
+
+        QByteArray damaged = save;
+        damaged[0x2400] = char(damaged[0x2400] + 1);
+        w = f_.open(pokemonGoldDescription(), damaged, QStringLiteral("damaged.sav"));
+        QVERIFY2(w->statusNotice().startsWith(QStringLiteral("Pok\u00e9mon Gold battery save, read-only: its checksum")),
+                 qPrintable(w->statusNotice()));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("1"));
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(f_.file), damaged);
+        QVERIFY2(f_.platform().lastMessage().contains(QStringLiteral("cannot be changed")),
+                 qPrintable(f_.platform().lastMessage()));
     }
 
     void pokedexFillIsWrittenWhileArmed()
