@@ -8,8 +8,9 @@
 // The editors' own kinds are native: the image is the file itself.
 //   ZSNES savestate    "ZSNES Save State File" and a version ("V0.6", "V143")
 //   Genecyst savestate "GST" (and the emulators that write the same layout)
-//   file               anything else: a battery save, or a file of no known kind; the
-//                      editors read fixed offsets and work on any file long enough
+//   file               anything else: a battery save (but the Pokémon games', below), or
+//                      a file of no known kind; the editors read fixed offsets and work on
+//                      any file long enough
 //
 // Every offset of a Super Nintendo editor is a place in a ZSNES savestate, whose work RAM
 // ($7E0000-$7FFFFF) lies linearly from 0xC13; every offset of a Genesis editor is a place

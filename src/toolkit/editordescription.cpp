@@ -29,7 +29,7 @@ FileFilter otherEmulatorsFilter(fileadapters::Machine machine)
     default:
         break;
     }
-    return {QStringLiteral("Genesis Plus GX, BlastEm and RetroArch Savestates"), QStringLiteral("*.state*;*.gst")};
+    return {QStringLiteral("Genesis Plus GX, BlastEm and RetroArch Savestates"), QStringLiteral("*.state*")};
 }
 
 FieldTable joinedFieldTable(const QList<EditorDescription>& windows)
