@@ -268,33 +268,32 @@ std::optional<CoreRam> blastemRam(const QByteArray& state, QString* error)
     return std::nullopt;
 }
 
-// Gambatte's items, walked by label: where the battery RAM lies moves with its size.
-// A walk that finds no well-formed first item is not a Gambatte state after all.
+// Gambatte's items, walked by label: where the battery RAM lies moves with its size. Its
+// first two bytes are all a Gambatte state has for a mark, so bytes that do not walk as
+// its items (a picture past the end, a label that is no label, within the first two
+// items) are not a Gambatte state after all, and open as the editor's own kind.
 std::optional<CoreRam> gambatteRam(const QByteArray& state, QString* error)
 {
     if (state.size() < 5)
         return std::nullopt;
     qint64 at = 5 + qint64(be24(state, 2));
-    if (at > state.size()) {
-        *error = QStringLiteral("its picture runs past the end of the file");
-        return std::nullopt;
-    }
-    bool any = false;
+    int items = 0;
     while (at < state.size()) {
         const qint64 nul = state.indexOf('\0', at);
         bool wellFormed = nul > at && nul - at <= 32 && nul + 4 <= state.size();
         for (qint64 i = at; wellFormed && i < nul; ++i)
             wellFormed = state[i] > ' ' && state[i] < 0x7F;
         if (!wellFormed) {
-            if (!any)
+            if (items < 2)
                 return std::nullopt;
             break;
         }
-        any = true;
         const QByteArray label = state.mid(at, nul - at);
         const qint64 length = be24(state, nul + 1);
         const qint64 data = nul + 4;
         if (length > state.size() - data) {
+            if (items < 2)
+                return std::nullopt;
             *error = QStringLiteral("its \"%1\" item runs past the end of the file").arg(QString::fromLatin1(label));
             return std::nullopt;
         }
@@ -306,7 +305,10 @@ std::optional<CoreRam> gambatteRam(const QByteArray& state, QString* error)
             return CoreRam{QStringLiteral("Gambatte"), data, false, length};
         }
         at = data + length;
+        ++items;
     }
+    if (items == 0)
+        return std::nullopt;
     *error = QStringLiteral("no work RAM item (\"wram\") was found in it");
     return std::nullopt;
 }

@@ -156,6 +156,10 @@ private slots:
         QTest::newRow("a Genesis state for a Super Nintendo editor") << int(Machine::SuperNintendo) << genplus(workRam(0x10000));
         // Gambatte's first bytes, but no item after them.
         QTest::newRow("a Game Boy state starting 00 01") << int(Machine::GameBoy) << QByteArray(0x6000, '\0').replace(1, 1, "\x01");
+        QTest::newRow("Gambatte's first bytes and a picture past the end")
+            << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0x5A00) + "cc" + QByteArray(0x100, '\0'));
+        QTest::newRow("Gambatte's first bytes and one item running past the end")
+            << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0) + "cc" + QByteArray(1, '\0') + be24(0x100000));
         QTest::newRow("a NES battery RAM") << int(Machine::Nes) << fixtures::patterned(0x2000);
     }
     void nativeFilesAreNotForeign()
@@ -206,8 +210,6 @@ private slots:
         QTest::newRow("Gambatte without work RAM")
             << gameBoy << (QByteArray("\x00\x01", 2) + be24(0) + gambatteItem("cc", "abcd")) << "no work RAM item";
         QTest::newRow("Gambatte with 4 KiB of work RAM") << gameBoy << gambatte(workRam(0x1000)) << "instead of 8192 or 32768";
-        QTest::newRow("Gambatte picture past the end")
-            << gameBoy << (QByteArray("\x00\x01", 2) + be24(0x5A00) + "cc") << "picture runs past";
         QTest::newRow("mGBA cut short") << gameBoy << mgba(workRam(0x8000)).left(0x6000) << "shorter than an mGBA state";
         const QByteArray png = mgbaPng(workRam(0x8000));
         QByteArray noState = png;
