@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 # What the program needs to build and run; the tests need more, the sanitizer build more still.
 program_packages=(cmake ninja-build g++ qt6-base-dev libxdo-dev zlib1g-dev fonts-dejavu-core)
 test_packages=(xvfb xauth desktop-file-utils appstream
-               # a real Super Nintendo emulator core and our own test cartridge, for the savestate test
-               cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon)
+               # real emulator cores and our own test cartridges, for the savestate tests
+               cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon
+               libretro-gambatte libretro-mgba libretro-nestopia fceux blastem)
 sanitize_packages=(clang libclang-rt-14-dev)
 
 # install_missing [test|sanitize]: the program's packages, and those of the tests or of the

@@ -256,6 +256,8 @@ public:
                 // Another emulator's state: its format, and the fields it cannot hold.
                 o.insert(QStringLiteral("format"), session->foreignFormat());
                 o.insert(QStringLiteral("unavailable"), unavailable);
+                if (!session->readOnlyReason().isEmpty())
+                    o.insert(QStringLiteral("readOnly"), session->readOnlyReason());
             }
             o.insert(QStringLiteral("fields"), values);
             out_ << QJsonDocument(o).toJson();
@@ -270,6 +272,8 @@ public:
                          f.label});
         if (session->isForeignState())
             out_ << "format: " << session->foreignFormat() << "\n";
+        if (!session->readOnlyReason().isEmpty())
+            out_ << "read-only: " << session->readOnlyReason() << "\n";
         printTable(out_, rows);
         return kOk;
     }

@@ -223,6 +223,27 @@ Codec unsignedBytes(int bytes)
         });
 }
 
+Codec unsignedBytesBE(int bytes, qint64 max)
+{
+    return numeric(
+        bytes, 0, max,
+        [](const QByteArray& b) {
+            quint64 v = 0;
+            for (char c : b)
+                v = (v << 8) | quint8(c);
+            return QString::number(v);
+        },
+        [bytes, max](const QString& t, QString* why) -> std::optional<QByteArray> {
+            auto v = number(t, 0, max, why);
+            if (!v)
+                return std::nullopt;
+            QByteArray out(bytes, '\0');
+            for (int i = 0; i < bytes; ++i)
+                out[bytes - 1 - i] = char((quint64(*v) >> (8 * i)) & 0xFF);
+            return out;
+        });
+}
+
 Codec nameTable(std::shared_ptr<const NameTable> table, ValueKind kind)
 {
     Codec c;

@@ -80,6 +80,9 @@ Codec wordBE();               // signed 16-bit, high byte first: -32768..32767
 Codec bytePlusOne();          // stored one lower than shown: 1..256
 Codec packedDecimal(int bytes); // two decimal digits per byte, most significant first, shown without leading zeros
 Codec unsignedBytes(int bytes); // unsigned, bytes (1 to 4) wide, low byte first
+// Unsigned, bytes (1 to 4) wide, high byte first, stored from 0 to max (a game's own
+// limit below what the bytes hold); a larger value read is shown as it stands.
+Codec unsignedBytesBE(int bytes, qint64 max);
 Codec nameTable(std::shared_ptr<const NameTable> table, ValueKind kind = ValueKind::OpenChoice);
 Codec checkByte(quint8 setValue, quint8 clearValue = 0); // checked when the byte equals setValue
 // Checked for any byte but 0. Checking writes setValue; clearing writes clearValue, or

@@ -19,7 +19,17 @@ FileFilter otherEmulatorsFilter(fileadapters::Machine machine)
     if (machine == fileadapters::Machine::SuperNintendo)
         return {QStringLiteral("snes9x and RetroArch Savestates"),
                 QStringLiteral("*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.state*")};
-    return {QStringLiteral("Genesis Plus GX and RetroArch Savestates"), QStringLiteral("*.state*")};
+    switch (machine) {
+    case fileadapters::Machine::GameBoy:
+        return {QStringLiteral("Gambatte, mGBA and RetroArch Savestates, Battery Saves"),
+                QStringLiteral("*.state*;*.ss0;*.ss1;*.ss2;*.ss3;*.ss4;*.ss5;*.ss6;*.ss7;*.ss8;*.ss9;*.sav;*.srm")};
+    case fileadapters::Machine::Nes:
+        return {QStringLiteral("Nestopia, FCEUX and RetroArch Savestates"),
+                QStringLiteral("*.state*;*.nst;*.fc0;*.fc1;*.fc2;*.fc3;*.fc4;*.fc5;*.fc6;*.fc7;*.fc8;*.fc9")};
+    default:
+        break;
+    }
+    return {QStringLiteral("Genesis Plus GX, BlastEm and RetroArch Savestates"), QStringLiteral("*.state*")};
 }
 
 FieldTable joinedFieldTable(const QList<EditorDescription>& windows)

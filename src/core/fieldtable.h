@@ -67,12 +67,13 @@ struct FieldTable {
     // file's kind).
     std::function<void(EditSession&)> beforeFileAccess;
     // The console whose savestates the offsets are written for (ZSNES layout for the Super
-    // Nintendo, Genecyst for the Genesis). When set, other emulators' states of that
-    // console are opened through their work RAM (fileadapters.h); unset for battery saves
-    // and every other kind of file.
+    // Nintendo, Genecyst for the Genesis; on the Game Boy and the NES the native format
+    // says whose). When set, other emulators' states of that console are opened through
+    // their work RAM (fileadapters.h), and so are the battery saves of the games that
+    // have an adapter; unset for every other kind of file.
     std::optional<fileadapters::Machine> machine;
-    // The editor's own savestate kind: a file without its header gets a notice ("does not
-    // look like a ZSNES savestate"), nothing more.
+    // The editor's own savestate kind: a ZSNES or Genecyst file without its header gets a
+    // notice ("does not look like a ZSNES savestate"), nothing more.
     fileadapters::NativeFormat nativeFormat = fileadapters::NativeFormat::None;
 
     fileadapters::Declared declared() const { return {machine, nativeFormat}; }

@@ -18,8 +18,16 @@ const QByteArray kRastateMagic("RASTATE\x01", 8);
 const QByteArray kSnes9xMagic("#!s9xsnp:");
 const QByteArray kBsnesMagic("BST1");
 const QByteArray kGenplusMagic("GENPLUS-GX");
+const QByteArray kBlastemMagic("BLSTSZ\x01\x07", 8);
+const QByteArray kPngMagic("\x89PNG\r\n\x1A\n", 8);
+const QByteArray kNestopiaMagic("NST\x1A", 4);
+const QByteArray kFceuxMagic("FCSX");
 constexpr qint64 kSnesWorkRam = 0x20000;
 constexpr qint64 kGenesisWorkRam = 0x10000;
+constexpr qint64 kGameBoyWorkRam = 0x2000;  // $C000-$DFFF: bank 0 and bank 1
+constexpr qint64 kGameBoyEcho = 0x1E00;     // $E000-$FDFF mirrors $C000-$DDFF
+constexpr qint64 kNesBatteryRam = 0x2000;   // $6000-$7FFF
+constexpr qint64 kMgbaStateSize = 0x11800;
 
 // One container peeled off: what it holds, and how to put a changed content back.
 struct Layer {
@@ -28,16 +36,45 @@ struct Layer {
     std::function<QByteArray(const QByteArray& inner)> wrap;
 };
 
-// Where a core state keeps work RAM.
+// Where a core state keeps the RAM the editors' layout holds.
 struct CoreRam {
     QString core;
-    qint64 offset = 0;
+    qint64 offset = 0;        // in the state, or in body when the state packs the RAM
     bool wordSwapped = false;
+    qint64 size = -1;         // bytes of RAM there; -1: as many as the state holds
+    // A part of the state that holds the RAM packed (compressed, or inside a picture):
+    // that part unpacked, its name for the format ("zlib", "PNG"; may be empty), and
+    // how to put a changed part back into the state.
+    std::optional<Layer> body;
+};
+
+// A stretch of a native image kept by a stretch of that RAM.
+struct Span {
+    qint64 image;
+    qint64 ram;
+    qint64 size;
 };
 
 quint32 le32(const QByteArray& b, qint64 at)
 {
     return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+quint32 be32(const QByteArray& b, qint64 at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+
+quint32 be24(const QByteArray& b, qint64 at)
+{
+    return (quint32(quint8(b[at])) << 16) | (quint32(quint8(b[at + 1])) << 8) | quint8(b[at + 2]);
+}
+
+QByteArray be32Bytes(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian<quint32>(v, b.data());
+    return b;
 }
 
 // One zlib or gzip stream at the start of data, unpacked to at most limit bytes (expected,
@@ -291,6 +328,264 @@ std::optional<CoreRam> genplusRam(const QByteArray& state, QString* error)
     return CoreRam{QStringLiteral("Genesis Plus GX"), 16, true};
 }
 
+std::optional<CoreRam> blastemRam(const QByteArray& state, QString* error)
+{
+    qint64 at = kBlastemMagic.size();
+    while (at + 6 <= state.size()) {
+        const quint16 id = qFromBigEndian<quint16>(state.constData() + at);
+        const qint64 size = be32(state, at + 2);
+        const qint64 payload = at + 6;
+        if (size > state.size() - payload) {
+            *error = QStringLiteral("its section %1 runs past the end of the file").arg(id);
+            return std::nullopt;
+        }
+        if (id == 10) {
+            // Its size in KiB, then the words high byte first: the native order.
+            if (size != 1 + kGenesisWorkRam || quint8(state[payload]) != kGenesisWorkRam / 1024) {
+                *error = QStringLiteral("its work RAM section holds %1 bytes instead of 65537").arg(size);
+                return std::nullopt;
+            }
+            return CoreRam{QStringLiteral("BlastEm"), payload + 1, false, kGenesisWorkRam};
+        }
+        at = payload + size;
+    }
+    *error = QStringLiteral("no work RAM section was found in it");
+    return std::nullopt;
+}
+
+// Gambatte's items, walked by label: where the battery RAM lies moves with its size. Its
+// first two bytes are all a Gambatte state has for a mark, so bytes that do not walk as
+// its items (a picture past the end, a label that is no label, within the first two
+// items) are not a Gambatte state after all, and open as the editor's own kind.
+std::optional<CoreRam> gambatteRam(const QByteArray& state, QString* error)
+{
+    if (state.size() < 5)
+        return std::nullopt;
+    qint64 at = 5 + qint64(be24(state, 2));
+    int items = 0;
+    while (at < state.size()) {
+        const qint64 nul = state.indexOf('\0', at);
+        bool wellFormed = nul > at && nul - at <= 32 && nul + 4 <= state.size();
+        for (qint64 i = at; wellFormed && i < nul; ++i)
+            wellFormed = state[i] > ' ' && state[i] < 0x7F;
+        if (!wellFormed) {
+            if (items < 2)
+                return std::nullopt;
+            break;
+        }
+        const QByteArray label = state.mid(at, nul - at);
+        const qint64 length = be24(state, nul + 1);
+        const qint64 data = nul + 4;
+        if (length > state.size() - data) {
+            if (items < 2)
+                return std::nullopt;
+            *error = QStringLiteral("its \"%1\" item runs past the end of the file").arg(QString::fromLatin1(label));
+            return std::nullopt;
+        }
+        if (label == "wram") {
+            if (length != 0x2000 && length != 0x8000) {
+                *error = QStringLiteral("its work RAM item holds %1 bytes instead of 8192 or 32768").arg(length);
+                return std::nullopt;
+            }
+            return CoreRam{QStringLiteral("Gambatte"), data, false, length};
+        }
+        at = data + length;
+        ++items;
+    }
+    if (items == 0)
+        return std::nullopt;
+    *error = QStringLiteral("no work RAM item (\"wram\") was found in it");
+    return std::nullopt;
+}
+
+bool isMgbaState(const QByteArray& head)
+{
+    // le32 0x00400000 and a version: a Game Boy state of mGBA.
+    return head.size() >= 4 && quint8(head[0]) < 0x10 && head[1] == 0 && head[2] == 0x40 && head[3] == 0;
+}
+
+std::optional<CoreRam> mgbaRam(const QByteArray& state, QString* error)
+{
+    if (state.size() < kMgbaStateSize) {
+        *error = QStringLiteral("it is %1 bytes long, shorter than an mGBA state (71680)").arg(state.size());
+        return std::nullopt;
+    }
+    return CoreRam{QStringLiteral("mGBA"), 0x4400, false, 0x8000};
+}
+
+// mGBA's picture state: the structure is the "gbAs" chunk, zlib-compressed. A save
+// replaces that chunk (its length and CRC new), every other chunk as it was.
+std::optional<CoreRam> mgbaPngRam(const QByteArray& png, QString* error)
+{
+    qint64 at = kPngMagic.size();
+    while (at + 12 <= png.size()) {
+        const qint64 length = be32(png, at);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (length > png.size() - at - 12) {
+            *error = QStringLiteral("its \"%1\" chunk runs past the end of the file").arg(QString::fromLatin1(type));
+            return std::nullopt;
+        }
+        if (type == "gbAs") {
+            std::optional<QByteArray> inner = inflateStream(png.mid(at + 8, length), MAX_WBITS, kMgbaStateSize, error);
+            if (!inner)
+                return std::nullopt;
+            if (!isMgbaState(*inner)) {
+                *error = QStringLiteral("its \"gbAs\" chunk holds no Game Boy state of mGBA");
+                return std::nullopt;
+            }
+            const auto wrap = [png, at, length](const QByteArray& in) {
+                const QByteArray chunk = QByteArray("gbAs") + deflateStream(in, MAX_WBITS);
+                const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(chunk.constData()), uInt(chunk.size())));
+                QByteArray out = png;
+                out.replace(at, length + 12, be32Bytes(quint32(chunk.size() - 4)) + chunk + be32Bytes(crc));
+                return out;
+            };
+            return CoreRam{QStringLiteral("mGBA"), 0x4400, false, 0x8000, Layer{*inner, QStringLiteral("PNG"), wrap}};
+        }
+        if (type == "IEND")
+            break;
+        at += 12 + length;
+    }
+    *error = QStringLiteral("it is a picture without an mGBA state (no \"gbAs\" chunk)");
+    return std::nullopt;
+}
+
+// Nestopia's chunk id: three letters and a NUL, or the file's own "NST" 1A.
+QByteArray nestopiaId(const char* name)
+{
+    return QByteArray(name, 3) + '\0';
+}
+
+std::optional<CoreRam> nestopiaRam(const QByteArray& state, QString* error)
+{
+    // The chunks enclosing the battery RAM, outermost first: where each header lies.
+    const QByteArray path[] = {kNestopiaMagic, nestopiaId("IMG"), nestopiaId("MPR"), nestopiaId("WRM")};
+    QList<qint64> headers;
+    qint64 begin = 0;
+    qint64 end = state.size();
+    for (const QByteArray& id : path) {
+        qint64 at = begin;
+        bool found = false;
+        while (at + 8 <= end) {
+            const qint64 length = le32(state, at + 4);
+            if (length > end - at - 8) {
+                *error = QStringLiteral("its \"%1\" chunk runs past the end of the chunk around it")
+                             .arg(QString::fromLatin1(state.mid(at, 3)));
+                return std::nullopt;
+            }
+            if (state.mid(at, 4) == id) {
+                found = true;
+                begin = at + 8;
+                end = begin + length;
+                break;
+            }
+            if (id == kNestopiaMagic)
+                break; // the file's own chunk comes first
+            at += 8 + length;
+        }
+        if (!found) {
+            *error = id == nestopiaId("WRM") || id == nestopiaId("MPR") || id == nestopiaId("IMG")
+                ? QStringLiteral("it holds no battery RAM (no \"%1\" chunk)").arg(QString::fromLatin1(id.left(3)))
+                : QStringLiteral("its first chunk is not a Nestopia state");
+            return std::nullopt;
+        }
+        headers << begin - 8;
+    }
+    if (end - begin < 1) {
+        *error = QStringLiteral("its battery RAM chunk is empty");
+        return std::nullopt;
+    }
+    const quint8 packing = quint8(state[begin]);
+    if (packing == 0)
+        return CoreRam{QStringLiteral("Nestopia"), begin + 1, false, end - begin - 1};
+    if (packing != 1) {
+        *error = QStringLiteral("its battery RAM is packed in a way this program does not know (%1)").arg(packing);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> ram = inflateStream(state.mid(begin + 1, end - begin - 1), MAX_WBITS, -1, error);
+    if (!ram)
+        return std::nullopt;
+    // Packed anew, the chunk and every chunk around it change length.
+    const auto wrap = [state, headers, begin, end](const QByteArray& in) {
+        const QByteArray packed = '\x01' + deflateStream(in, MAX_WBITS);
+        const qint64 delta = packed.size() - (end - begin);
+        QByteArray out = state;
+        out.replace(begin, end - begin, packed);
+        for (qint64 h : headers)
+            qToLittleEndian<quint32>(quint32(le32(out, h + 4) + delta), out.data() + h + 4);
+        return out;
+    };
+    return CoreRam{QStringLiteral("Nestopia"), 0, false, ram->size(), Layer{*ram, QStringLiteral("zlib"), wrap}};
+}
+
+std::optional<CoreRam> fceuxRam(const QByteArray& file, QString* error)
+{
+    if (file.size() < 16) {
+        *error = QStringLiteral("its header is cut short");
+        return std::nullopt;
+    }
+    const qint64 bodySize = le32(file, 4);
+    const quint32 packedSize = le32(file, 12);
+    const bool stored = packedSize == 0xFFFFFFFF;
+    if (bodySize > kMaxInflated) {
+        *error = QStringLiteral("its header gives sizes this program does not accept");
+        return std::nullopt;
+    }
+    QByteArray body;
+    if (stored) {
+        if (file.size() - 16 < bodySize) {
+            *error = QStringLiteral("it ends %1 bytes before its body does").arg(bodySize - (file.size() - 16));
+            return std::nullopt;
+        }
+        body = file.mid(16, bodySize);
+    } else {
+        if (packedSize > quint64(file.size() - 16)) {
+            *error = QStringLiteral("the compressed data ends too early");
+            return std::nullopt;
+        }
+        std::optional<QByteArray> inflated = inflateStream(file.mid(16, packedSize), MAX_WBITS, bodySize, error);
+        if (!inflated)
+            return std::nullopt;
+        body = *inflated;
+    }
+    qint64 at = 0;
+    while (at + 5 <= body.size()) {
+        const quint8 type = quint8(body[at]);
+        const qint64 length = le32(body, at + 1);
+        const qint64 begin = at + 5;
+        if (length > body.size() - begin) {
+            *error = QStringLiteral("its section %1 runs past the end of its body").arg(type);
+            return std::nullopt;
+        }
+        for (qint64 e = begin; type == 0x10 && e + 8 <= begin + length;) {
+            const qint64 size = le32(body, e + 4);
+            if (size > begin + length - e - 8) {
+                *error = QStringLiteral("its \"%1\" entry runs past the end of its section")
+                             .arg(QString::fromLatin1(body.mid(e, 4)).remove(QChar(0)));
+                return std::nullopt;
+            }
+            if (body.mid(e, 4) == QByteArray("WRAM")) {
+                // Stored or packed, the header and whatever follows the body are kept.
+                const QByteArray tail = file.mid(16 + (stored ? bodySize : qint64(packedSize)));
+                const QByteArray head = file.left(16);
+                const auto wrap = [head, tail, stored](const QByteArray& in) {
+                    QByteArray h = head;
+                    const QByteArray data = stored ? in : deflateStream(in, MAX_WBITS);
+                    if (!stored)
+                        qToLittleEndian<quint32>(quint32(data.size()), h.data() + 12);
+                    return h + data + tail;
+                };
+                return CoreRam{QStringLiteral("FCEUX"), e + 8, false, size,
+                               Layer{body, stored ? QString() : QStringLiteral("zlib"), wrap}};
+            }
+            e += 8 + size;
+        }
+        at = begin + length;
+    }
+    *error = QStringLiteral("it holds no battery RAM (no \"WRAM\" entry)");
+    return std::nullopt;
+}
+
 // An emulator core's own state, as it is alone or inside the containers.
 struct Core {
     Machine machine;
@@ -311,6 +606,13 @@ const Core kCores[] = {
          return bsnesRam(state, error);
      }},
     {Machine::Genesis, [](const QByteArray& head) { return head.startsWith(kGenplusMagic); }, genplusRam},
+    {Machine::Genesis, [](const QByteArray& head) { return head.startsWith(kBlastemMagic); }, blastemRam},
+    {Machine::GameBoy, [](const QByteArray& head) { return head.size() >= 2 && head[0] == 0 && head[1] == 1; },
+     gambatteRam},
+    {Machine::GameBoy, isMgbaState, mgbaRam},
+    {Machine::GameBoy, [](const QByteArray& head) { return head.startsWith(kPngMagic); }, mgbaPngRam},
+    {Machine::Nes, [](const QByteArray& head) { return head.startsWith(kNestopiaMagic); }, nestopiaRam},
+    {Machine::Nes, [](const QByteArray& head) { return head.startsWith(kFceuxMagic); }, fceuxRam},
 };
 
 // A container around a core state, peeled from the outside in.
@@ -331,7 +633,13 @@ const Container kContainers[] = {
 
 QString consoleName(Machine machine)
 {
-    return machine == Machine::SuperNintendo ? QStringLiteral("Super Nintendo") : QStringLiteral("Genesis");
+    switch (machine) {
+    case Machine::SuperNintendo: return QStringLiteral("Super Nintendo");
+    case Machine::Genesis: return QStringLiteral("Genesis");
+    case Machine::GameBoy: return QStringLiteral("Game Boy");
+    case Machine::Nes: return QStringLiteral("NES");
+    }
+    return {};
 }
 
 QString describe(const QString& core, const QStringList& layers)
@@ -350,10 +658,48 @@ QString describe(const QString& core, const QStringList& layers)
     return name;
 }
 
-// Another emulator's state of machine: its containers peeled, its core's work RAM put in
-// the native window; else nullopt and *why.
-std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QString* why)
+
+// Where the RAM the cores keep lies in an editor's native layout.
+QList<Span> nativeSpans(const Declared& declared)
 {
+    switch (declared.machine.value_or(Machine::SuperNintendo)) {
+    case Machine::SuperNintendo: return {{0xC13, 0, kSnesWorkRam}};
+    case Machine::Genesis: return {{0x2478, 0, kGenesisWorkRam}};
+    case Machine::GameBoy:
+        if (declared.native == NativeFormat::HelloGbState)
+            return {{0x2120, 0, kGameBoyWorkRam}, {0x2120 + kGameBoyWorkRam, 0, kGameBoyEcho}};
+        return {{0x8273, 0, kGameBoyWorkRam}};
+    case Machine::Nes: return {{0, 0, kNesBatteryRam}};
+    }
+    return {};
+}
+
+// An image of the spans of ram (read through at), and the encoder that writes back only
+// the image's bytes a patch changed: spans that alias one byte (an echo) cannot undo each
+// other's change.
+FileImage spanImage(const QList<Span>& spans, const std::function<char(qint64 ram)>& at)
+{
+    FileImage image;
+    image.native = false;
+    qint64 size = 0;
+    for (const Span& span : spans) {
+        image.regions << Region{span.image, span.size};
+        size = qMax(size, span.image + span.size);
+    }
+    image.bytes = QByteArray(size, '\0');
+    for (const Span& span : spans)
+        for (qint64 a = 0; a < span.size; ++a)
+            image.bytes[span.image + a] = at(span.ram + a);
+    return image;
+}
+
+// Another emulator's state for an editor declaring declared: its containers peeled, its
+// core's RAM put in the native layout. nullopt with an empty *why when the bytes are none
+// of these after all (a bsnes "BST1" shorter than its header), and the file is taken as a
+// native one.
+std::optional<FileImage> openForeign(const Declared& declared, const QByteArray& file, QString* why)
+{
+    const Machine machine = *declared.machine;
     QStringList names;
     QList<std::function<QByteArray(const QByteArray&)>> wraps; // outermost first
     QByteArray state = file;
@@ -372,35 +718,55 @@ std::optional<FileImage> openForeign(Machine machine, const QByteArray& file, QS
     }
     QString error;
     std::optional<CoreRam> ram;
+    const Core* matched = nullptr;
     for (const Core& core : kCores) {
         if (core.machine == machine && core.recognises(state.left(kHeadSize))) {
+            matched = &core;
             ram = core.locate(state, &error);
             break;
         }
     }
     if (!ram) {
-        // A container around something else is still a foreign file, not a native one.
-        *why = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows").arg(consoleName(machine)) : error;
+        // A file that starts like another emulator's state but does not decode is refused
+        // with the reason, and a container around something else is still a foreign file.
+        // Only Gambatte's mark (two bytes, 00 01) is too weak to go by alone: bytes that do
+        // not walk as its items are the editor's own kind after all.
+        const bool weakMark = matched && matched->locate == gambatteRam && error.isEmpty() && wraps.isEmpty();
+        if (!weakMark)
+            *why = error.isEmpty() ? QStringLiteral("it holds no %1 state this program knows").arg(consoleName(machine))
+                                   : error;
         return std::nullopt;
     }
 
-    const Region window = nativeWorkRam(machine);
-    if (ram->offset + window.size > state.size()) {
-        *why = QStringLiteral("it ends before its work RAM does");
-        return std::nullopt;
+    const QList<Span> spans = nativeSpans(declared);
+    const QByteArray holder = ram->body ? ram->body->inner : state;
+    for (const Span& span : spans) {
+        const qint64 end = span.ram + span.size;
+        if (ram->size >= 0 && end > ram->size) {
+            *why = QStringLiteral("its RAM holds %1 bytes, fewer than the %2 this editor reads")
+                       .arg(QString::number(ram->size), QString::number(end));
+            return std::nullopt;
+        }
+        if (ram->offset + end > holder.size()) {
+            *why = QStringLiteral("it ends before its work RAM does");
+            return std::nullopt;
+        }
     }
-    FileImage image;
-    image.format = describe(ram->core, names);
-    image.native = false;
-    image.regions = {window};
-    image.bytes = QByteArray(window.offset + window.size, '\0');
-    for (qint64 a = 0; a < window.size; ++a)
-        image.bytes[window.offset + a] = state[ram->offset + (ram->wordSwapped ? (a ^ 1) : a)];
     const CoreRam where = *ram;
-    image.encode = [state, wraps, window, where](const QByteArray& patched) {
-        QByteArray inner = state;
-        for (qint64 a = 0; a < window.size; ++a)
-            inner[where.offset + (where.wordSwapped ? (a ^ 1) : a)] = patched[window.offset + a];
+    const auto place = [where](qint64 a) { return where.offset + (where.wordSwapped ? (a ^ 1) : a); };
+    FileImage image = spanImage(spans, [&](qint64 a) { return holder[place(a)]; });
+    if (ram->body && !ram->body->name.isEmpty())
+        names << ram->body->name;
+    image.format = describe(ram->core, names);
+    const QByteArray original = image.bytes;
+    image.encode = [holder, wraps, spans, where, place, original](const QByteArray& patched) {
+        QByteArray inner = holder;
+        for (const Span& span : spans)
+            for (qint64 a = 0; a < span.size; ++a)
+                if (patched[span.image + a] != original[span.image + a])
+                    inner[place(span.ram + a)] = patched[span.image + a];
+        if (where.body)
+            inner = where.body->wrap(inner);
         for (qsizetype i = wraps.size() - 1; i >= 0; --i)
             inner = wraps[i](inner);
         return inner;
@@ -416,13 +782,152 @@ FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteAr
             [recognises](const QByteArray& head, const Declared& declared) {
                 return declared.machine && recognises(head);
             },
-            [name, only](const QByteArray& file, const Declared& declared, QString* why) -> std::optional<FileImage> {
+            [name, only](const QByteArray& file, const Declared& declared, const QString&,
+                         QString* why) -> std::optional<FileImage> {
                 if (only && *only != *declared.machine) {
                     *why = QStringLiteral("it is a %1 of the %2, not a %3 savestate")
                                .arg(name, consoleName(*only), consoleName(*declared.machine));
                     return std::nullopt;
                 }
-                return openForeign(*declared.machine, file, why);
+                return openForeign(declared, file, why);
+            }};
+}
+
+// ---------------------------------------------------------------- battery saves
+
+// A game's battery save: 32 KiB of cartridge RAM (a real-time clock's bytes may follow,
+// and are kept), of which some stretches are copies of work RAM under checksums.
+struct BatterySave {
+    QString name;
+    NativeFormat layout; // the editor layout whose offsets the stretches are put at
+    QList<Span> spans;   // image offset, offset in the save, size
+    qint64 backupDistance = 0; // a second copy this far on, under its own checksum; 0: none
+    // The checksum as stored and as the bytes give it, for the copy starting at base
+    // (0, or backupDistance), and how to store it.
+    std::function<quint32(const QByteArray& save, qint64 base)> stored;
+    std::function<quint32(const QByteArray& save, qint64 base)> computed;
+    std::function<void(QByteArray& save, qint64 base, quint32 sum)> store;
+};
+
+constexpr qint64 kBatterySize = 0x8000;
+constexpr qint64 kClockBytes = 64; // the most a clock's state after the RAM takes
+
+// Pokémon Pikachu: bank 1's main block (0x25A3) is work RAM from $D2F6; the checksum byte
+// at 0x3523 is the complement of the 8-bit sum of 0x2598-0x3522. The HelloGB layout puts
+// address A at A - 0x9EE0, and the echo of $C000-$DDFF 0x2000 bytes after it.
+BatterySave pikachuSave()
+{
+    const auto at = [](qint64 address) { return address - 0xD2F6 + 0x25A3; };
+    const auto image = [](qint64 address) { return address - 0x9EE0; };
+    BatterySave b;
+    b.name = QStringLiteral("Pok\u00e9mon Pikachu battery save");
+    b.layout = NativeFormat::HelloGbState;
+    b.spans = {
+        {image(0xD2F6), at(0xD2F6), 38},               // Pokédex owned and seen, 19 bytes each
+        {image(0xD5A3), at(0xD5A3), 2},                // coins
+        {image(0xDA40), at(0xDA40), 4},                // play time
+        {image(0xDA40) + 0x2000, at(0xDA40), 4},       // its echo
+    };
+    const auto sum = [](const QByteArray& save, qint64) {
+        quint8 total = 0;
+        for (qint64 i = 0x2598; i <= 0x3522; ++i)
+            total = quint8(total + quint8(save[i]));
+        return quint32(quint8(~total));
+    };
+    b.stored = [](const QByteArray& save, qint64) { return quint32(quint8(save[0x3523])); };
+    b.computed = sum;
+    b.store = [](QByteArray& save, qint64, quint32 v) { save[0x3523] = char(v); };
+    return b;
+}
+
+// Pokémon Gold (the Japanese game): work RAM address A at A - 0xB1AA; money 3 bytes big
+// endian at $D566, the Pokédex caught and seen flags at $DB78, 32 bytes each. The le16 at
+// 0x2D0D is the sum of 0x2009-0x2C8B; bank 3 keeps a backup 0x5200 bytes on, summed the
+// same way. The Rew layout puts A at A - 0x3D8D.
+BatterySave goldSave()
+{
+    const auto at = [](qint64 address) { return address - 0xB1AA; };
+    const auto image = [](qint64 address) { return address - 0x3D8D; };
+    BatterySave b;
+    b.name = QStringLiteral("Pok\u00e9mon Gold battery save");
+    b.layout = NativeFormat::RewState;
+    b.spans = {
+        {image(0xD566), at(0xD566), 3},  // money
+        {image(0xDB78), at(0xDB78), 64}, // Pokédex caught, then seen
+    };
+    b.backupDistance = 0x5200;
+    b.stored = [](const QByteArray& save, qint64 base) {
+        return quint32(qFromLittleEndian<quint16>(save.constData() + base + 0x2D0D));
+    };
+    b.computed = [](const QByteArray& save, qint64 base) {
+        quint16 total = 0;
+        for (qint64 i = base + 0x2009; i <= base + 0x2C8B; ++i)
+            total = quint16(total + quint8(save[i]));
+        return quint32(total);
+    };
+    b.store = [](QByteArray& save, qint64 base, quint32 v) { qToLittleEndian<quint16>(quint16(v), save.data() + base + 0x2D0D); };
+    return b;
+}
+
+bool batteryName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QStringLiteral("sav") || suffix == QStringLiteral("srm");
+}
+
+std::optional<FileImage> openBattery(const BatterySave& b, const QByteArray& file)
+{
+    FileImage image = spanImage(b.spans, [&](qint64 at) { return file[at]; });
+    image.format = b.name;
+    QStringList wrong;
+    for (qint64 base : {qint64(0), b.backupDistance}) {
+        const quint32 stored = b.stored(file, base);
+        const quint32 computed = b.computed(file, base);
+        if (stored != computed)
+            wrong << QStringLiteral("%1 checksum is %2 where its bytes give %3")
+                         .arg(base == 0 ? QStringLiteral("its") : QStringLiteral("its backup copy's"),
+                              QStringLiteral("0x") + QString::number(stored, 16).toUpper(),
+                              QStringLiteral("0x") + QString::number(computed, 16).toUpper());
+        if (b.backupDistance == 0)
+            break;
+    }
+    if (!wrong.isEmpty())
+        image.readOnly = wrong.join(QStringLiteral(" and ")) + QStringLiteral(", so this program does not know it well "
+                                                                               "enough to change it");
+    const QByteArray original = image.bytes;
+    // Only the bytes a patch changed are written (an echo's span cannot undo its work-RAM
+    // span's change); a changed stretch is then copied whole into the backup, which mirrors
+    // the main copy as the game's own save leaves it.
+    image.encode = [b, file, original](const QByteArray& patched) {
+        QByteArray out = file;
+        for (const Span& span : b.spans) {
+            bool changed = false;
+            for (qint64 a = 0; a < span.size; ++a) {
+                if (patched[span.image + a] != original[span.image + a]) {
+                    out[span.ram + a] = patched[span.image + a];
+                    changed = true;
+                }
+            }
+            if (changed && b.backupDistance != 0)
+                out.replace(b.backupDistance + span.ram, span.size, out.mid(span.ram, span.size));
+        }
+        b.store(out, 0, b.computed(out, 0));
+        if (b.backupDistance != 0)
+            b.store(out, b.backupDistance, b.computed(out, b.backupDistance));
+        return out;
+    };
+    return image;
+}
+
+FileAdapter batteryAdapter(const BatterySave& b)
+{
+    return {b.name, false,
+            [layout = b.layout](const QByteArray&, const Declared& declared) { return declared.native == layout; },
+            [b](const QByteArray& file, const Declared&, const QString& fileName, QString*) -> std::optional<FileImage> {
+                // Known by its name and size only: anything else is another kind of file.
+                if (!batteryName(fileName) || file.size() < kBatterySize || file.size() > kBatterySize + kClockBytes)
+                    return std::nullopt;
+                return openBattery(b, file);
             }};
 }
 
@@ -430,7 +935,7 @@ FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteAr
 FileAdapter nativeAdapter(const QString& name, const QByteArray& magic)
 {
     return {name, true, [magic](const QByteArray& head, const Declared&) { return head.startsWith(magic); },
-            [name](const QByteArray& file, const Declared&, QString*) {
+            [name](const QByteArray& file, const Declared&, const QString&, QString*) {
                 FileImage image;
                 image.bytes = file;
                 image.format = name;
@@ -472,6 +977,12 @@ Region nativeWorkRam(Machine machine)
     return machine == Machine::SuperNintendo ? Region{0xC13, kSnesWorkRam} : Region{0x2478, kGenesisWorkRam};
 }
 
+Region nativeWorkRam(const Declared& declared)
+{
+    const Span first = nativeSpans(declared).value(0);
+    return Region{first.image, first.size};
+}
+
 QString nativeName(Machine machine)
 {
     return machine == Machine::SuperNintendo ? kZsnesName : kGenecystName;
@@ -498,6 +1009,14 @@ const QList<FileAdapter>& adapters()
         foreignAdapter(QStringLiteral("snes9x state"), kCores[0].recognises, Machine::SuperNintendo),
         foreignAdapter(QStringLiteral("bsnes-mercury state"), kCores[1].recognises, Machine::SuperNintendo),
         foreignAdapter(QStringLiteral("Genesis Plus GX state"), kCores[2].recognises, Machine::Genesis),
+        foreignAdapter(QStringLiteral("BlastEm state"), kCores[3].recognises, Machine::Genesis),
+        foreignAdapter(QStringLiteral("Gambatte state"), kCores[4].recognises, Machine::GameBoy),
+        foreignAdapter(QStringLiteral("mGBA state"), kCores[5].recognises, Machine::GameBoy),
+        foreignAdapter(QStringLiteral("mGBA picture state"), kCores[6].recognises, Machine::GameBoy),
+        foreignAdapter(QStringLiteral("Nestopia state"), kCores[7].recognises, Machine::Nes),
+        foreignAdapter(QStringLiteral("FCEUX state"), kCores[8].recognises, Machine::Nes),
+        batteryAdapter(pikachuSave()),
+        batteryAdapter(goldSave()),
         nativeAdapter(kZsnesName, QByteArrayLiteral("ZSNES Save State File")),
         nativeAdapter(kGenecystName, QByteArrayLiteral("GST")),
         nativeAdapter(QStringLiteral("file"), QByteArray()),
@@ -514,7 +1033,7 @@ const FileAdapter& recognise(const QByteArray& head, const Declared& declared)
     return adapters().last();
 }
 
-Opened open(const QByteArray& file, const Declared& declared)
+Opened open(const QByteArray& file, const Declared& declared, const QString& fileName)
 {
     ++g_opens;
     Opened result;
@@ -523,22 +1042,26 @@ Opened open(const QByteArray& file, const Declared& declared)
         if (!a.recognises(head, declared))
             continue;
         QString why;
-        result.image = a.open(file, declared, &why);
+        result.image = a.open(file, declared, fileName, &why);
         if (result.image) {
             result.image->adapter = &a;
             return result;
         }
-        // A file that starts like a kind but does not open as it is refused, never taken for
-        // a plain file.
-        result.error = why.isEmpty() ? QStringLiteral("it starts like a %1 but cannot be read as one").arg(a.name) : why;
-        return result;
+        // A file that starts like a kind but does not open as it is refused with the reason,
+        // never taken for a plain file; an adapter that says nothing found the file is not
+        // of its kind after all (a battery save's name or size, Gambatte's weak mark).
+        if (!why.isEmpty()) {
+            result.error = why;
+            return result;
+        }
     }
     return result; // unreachable: the plain file opens anything
 }
 
 QString notice(const FileImage& image, const Declared& declared, const QString& patterns, const QString& fileName)
 {
-    if (declared.native == NativeFormat::None || !image.native)
+    // Only these kinds have a header to expect.
+    if ((declared.native != NativeFormat::ZsnesState && declared.native != NativeFormat::GenecystState) || !image.native)
         return {};
     const QString expected = declared.native == NativeFormat::ZsnesState ? kZsnesName : kGenecystName;
     if (image.adapter && image.adapter->name == expected)

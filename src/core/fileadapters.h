@@ -8,8 +8,9 @@
 // The editors' own kinds are native: the image is the file itself.
 //   ZSNES savestate    "ZSNES Save State File" and a version ("V0.6", "V143")
 //   Genecyst savestate "GST" (and the emulators that write the same layout)
-//   file               anything else: a battery save, or a file of no known kind; the
-//                      editors read fixed offsets and work on any file long enough
+//   file               anything else: a battery save (but the Pokémon games', below), or
+//                      a file of no known kind; the editors read fixed offsets and work on
+//                      any file long enough
 //
 // Every offset of a Super Nintendo editor is a place in a ZSNES savestate, whose work RAM
 // ($7E0000-$7FFFFF) lies linearly from 0xC13; every offset of a Genesis editor is a place
@@ -39,6 +40,30 @@
 //                 16-byte profile; battery RAM from 0x258, work RAM 0x284B bytes after it
 //   Genesis Plus GX "GENPLUS-GX " and version in 16 bytes, then work RAM with each 16-bit
 //                 word's bytes swapped (address A at 16 + (A ^ 1))
+//   BlastEm       "BLSTSZ" 01 07, sections of a be16 id, a be32 size and the payload;
+//                 section 10 is work RAM: its size in KiB (64), then 32 K big-endian words
+//
+// The Game Boy editors' offsets are places in two old savestates, one layout per editor:
+// HelloGB's (work RAM $C000 at 0x2120, the echo of $C000-$DDFF at $E000 right after it)
+// and Rew's (work RAM $C000 at 0x8273, banks 0 and 1). The NES editor's are places in a
+// Nesticle savestate, which starts with the cartridge's 8 KiB of battery RAM ($6000).
+//   Gambatte      00 01, a be24 thumbnail length and the thumbnail, then items sorted by
+//                 label: the label and a NUL, a be24 length, the data; "wram" is work RAM
+//                 (8 KiB, 32 KiB on a Game Boy Color: bank N at N x 0x1000)
+//   mGBA          a fixed 0x11800-byte structure (le32 0x004000xx first, work RAM at
+//                 0x4400, banks in order), then its extra data; its standalone ".ssN"
+//                 files are PNG pictures whose "gbAs" chunk holds the structure
+//                 zlib-compressed ("gbAx" chunks the extra data)
+//   Nestopia      nested chunks of a 4-byte id and a le32 length: "NST" 1A holds "CPU"
+//                 > "RAM" and "IMG" > "MPR" > "WRM"; a RAM chunk starts with a byte that
+//                 is 1 when the rest is a zlib stream, 0 when it is stored
+//   FCEUX         "FCSX", le32 body size, le32 version, le32 packed size (FFFFFFFF:
+//                 stored, else zlib), then the body: sections of a type byte and a le32
+//                 length, each of entries of a 4-byte name, a le32 size and the data;
+//                 section 0x10 entry "WRAM" is the cartridge's battery RAM
+//
+// Battery saves (".sav", ".srm") of the two Pokémon games keep some of work RAM, under a
+// checksum; one whose checksum does not match opens read-only (FileImage::readOnly).
 #pragma once
 
 #include <QByteArray>
@@ -50,9 +75,10 @@
 namespace fileadapters {
 
 // The console whose savestates an editor's offsets are written for.
-enum class Machine { SuperNintendo, Genesis };
-// The editor's own savestate kind, whose header a file is expected to have.
-enum class NativeFormat { None, ZsnesState, GenecystState };
+enum class Machine { SuperNintendo, Genesis, GameBoy, Nes };
+// The editor's own savestate kind. ZSNES and Genecyst states have a header a file is
+// expected to have; the others only fix where the offsets lie (HelloGB, Rew, Nesticle).
+enum class NativeFormat { None, ZsnesState, GenecystState, HelloGbState, RewState, NesticleState };
 
 // What an editor declares it reads.
 struct Declared {
@@ -65,8 +91,11 @@ struct Region {
     qint64 size;
     bool contains(qint64 at, qint64 width) const { return at >= offset && at + width <= offset + size; }
 };
-// Where work RAM lies in the editors' native files.
+// Where work RAM lies in the editors' native files (of the Super Nintendo and the Genesis).
 Region nativeWorkRam(Machine machine);
+// Where the RAM other emulators' states are opened through lies in an editor's native
+// layout: work RAM, or on the NES the cartridge's battery RAM.
+Region nativeWorkRam(const Declared& declared);
 // The native format's name, as a status line names it: "ZSNES savestate".
 QString nativeName(Machine machine);
 
@@ -82,6 +111,9 @@ struct FileImage {
     // The file again, with a patched image in place of the one read.
     std::function<QByteArray(const QByteArray& image)> encode;
     const FileAdapter* adapter = nullptr;
+    // Why the file must not be changed (a battery save whose checksum does not match);
+    // empty when it may.
+    QString readOnly;
 
     bool holds(qint64 at, qint64 width) const;
 };
@@ -93,8 +125,10 @@ struct FileAdapter {
     // is of this kind for an editor declaring declared.
     std::function<bool(const QByteArray& head, const Declared& declared)> recognises;
     // The file opened, or nullopt and *why (lower case, no full stop) when it is damaged
-    // or of a layout this program does not know.
-    std::function<std::optional<FileImage>(const QByteArray& file, const Declared& declared, QString* why)> open;
+    // or of a layout this program does not know. fileName may be empty.
+    std::function<std::optional<FileImage>(const QByteArray& file, const Declared& declared, const QString& fileName,
+                                           QString* why)>
+        open;
 };
 
 constexpr qint64 kHeadSize = 32;
@@ -108,8 +142,9 @@ struct Opened {
     std::optional<FileImage> image;
     QString error; // why the file cannot be opened; empty when image is set
 };
-// The file opened by the adapter that recognises it.
-Opened open(const QByteArray& file, const Declared& declared);
+// The file opened by the adapter that recognises it. A battery save is known by its name
+// as well as its size.
+Opened open(const QByteArray& file, const Declared& declared, const QString& fileName = QString());
 
 // The notice for a file that is not the editor's declared native format ("does not look
 // like a ZSNES savestate"), or an empty string. A file of another kind the editor's Open

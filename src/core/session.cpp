@@ -71,7 +71,7 @@ savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage
         // Only what the fields need, and the header a notice looks at.
         savefile::ReadResult file = savefile::read(fileName_, qMax(bytesNeeded(), fileadapters::kHeadSize));
         if (file.ok())
-            *opened = fileadapters::open(file.bytes, declared).image;
+            *opened = fileadapters::open(file.bytes, declared, fileName_).image;
         return file;
     }
     // Another emulator's state is read whole. The format is known before the file-access
@@ -84,7 +84,7 @@ savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage
                                         "reads of another emulator's state.")
                              .arg(shownName, QString::number(fileadapters::kMaxInflated / (1024 * 1024)));
         } else {
-            fileadapters::Opened o = fileadapters::open(file.bytes, declared);
+            fileadapters::Opened o = fileadapters::open(file.bytes, declared, fileName_);
             if (!o.image) {
                 file.error = QStringLiteral("\"%1\" cannot be read: %2.").arg(shownName, o.error);
             } else {
@@ -424,12 +424,15 @@ savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByte
             // The file's shape is taken from the disk as it is now: a state that could not
             // be decoded at load (or became another emulator's since) never gets native
             // offsets.
-            fileadapters::Opened now = fileadapters::open(file, table_.declared());
+            fileadapters::Opened now = fileadapters::open(file, table_.declared(), fileName_);
             if (!now.image || (keptForeign && now.image->native))
                 return QStringLiteral("\"%1\" is not a savestate this program can read%2. Nothing was written.")
                     .arg(shownName, now.error.isEmpty() ? QString() : QStringLiteral(": ") + now.error);
             used = std::move(now.image);
         }
+        if (!used->readOnly.isEmpty())
+            return QStringLiteral("\"%1\" (a %2) cannot be changed: %3. Nothing was written.")
+                .arg(shownName, used->format, used->readOnly);
         if (used->native) {
             // A save never makes the file longer (an emulator refuses a state of the wrong
             // size): what a copy or a fill would write past its end is not written. (When

@@ -59,6 +59,9 @@ public:
     // start of a load, so a file-access step may already ask.
     QString foreignFormat() const { return foreignFormat_; }
     bool isForeignState() const { return !foreignFormat_.isEmpty(); }
+    // Why the open file must not be changed (a battery save whose checksum does not
+    // match: every save is refused); empty when it may.
+    QString readOnlyReason() const { return image_ ? image_->readOnly : QString(); }
     // A field the open file cannot hold: it lies outside the work RAM another emulator's
     // state keeps. It shows no value and refuses any text.
     bool unavailable(const QString& control) const;

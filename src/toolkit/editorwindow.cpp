@@ -1274,7 +1274,9 @@ QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const
         return {};
     // Another emulator's state: the format it was recognised as.
     if (session_.isForeignState())
-        return session_.foreignFormat();
+        return session_.readOnlyReason().isEmpty()
+            ? session_.foreignFormat()
+            : QStringLiteral("%1, read-only: %2").arg(session_.foreignFormat(), session_.readOnlyReason());
     const fileadapters::FileImage* image = session_.fileImage();
     return image ? fileadapters::notice(*image, desc_.declared(), desc_.filter.pattern, name) : QString();
 }

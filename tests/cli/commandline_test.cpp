@@ -124,11 +124,24 @@ private slots:
             expected = NativeFormat::ZsnesState;
         if (e->console == catalogue::kGenesis && patterns.contains(QStringLiteral("*.gs*")))
             expected = NativeFormat::GenecystState;
+        // The Game Boy and NES editors' offsets are places in one old emulator's states each.
+        if (e->console == catalogue::kGameBoy && patterns.contains(QStringLiteral("*.gs*")))
+            expected = NativeFormat::HelloGbState;
+        if (e->console == catalogue::kGameBoy && patterns.contains(QStringLiteral("*.st*")))
+            expected = NativeFormat::RewState;
+        if (e->console == catalogue::kNes && patterns.contains(QStringLiteral("*.st*")))
+            expected = NativeFormat::NesticleState;
         QCOMPARE(int(t.nativeFormat), int(expected));
-        if (t.machine)
-            QCOMPARE(int(t.nativeFormat), int(*t.machine == fileadapters::Machine::SuperNintendo
-                                                  ? NativeFormat::ZsnesState
-                                                  : NativeFormat::GenecystState));
+        if (t.machine) {
+            switch (*t.machine) {
+            case fileadapters::Machine::SuperNintendo: QCOMPARE(int(t.nativeFormat), int(NativeFormat::ZsnesState)); break;
+            case fileadapters::Machine::Genesis: QCOMPARE(int(t.nativeFormat), int(NativeFormat::GenecystState)); break;
+            case fileadapters::Machine::GameBoy:
+                QVERIFY(t.nativeFormat == NativeFormat::HelloGbState || t.nativeFormat == NativeFormat::RewState);
+                break;
+            case fileadapters::Machine::Nes: QCOMPARE(int(t.nativeFormat), int(NativeFormat::NesticleState)); break;
+            }
+        }
     }
 
     void showThenSetTheShownValuesLeavesTheFileIdentical_data() { editors_data(); }

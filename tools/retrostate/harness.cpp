@@ -8,6 +8,13 @@
 //   harness poke IN.state OUT.state OFFSET VALUE
 //   harness romsum ROM.sfc
 //   harness unwrap RETROARCH.state OUT.state
+//   harness save-any CORE.so ROM OUT.state [frames]
+//   harness peek-memory CORE.so ROM IN.state [--frames N] system|save|bus OFFSET...
+//
+// save-any and peek-memory work with any console's core: the state as the core writes
+// it after the frames, and bytes of the core's system RAM (RETRO_MEMORY_SYSTEM_RAM: a
+// Game Boy's work RAM, a NES's 2 KiB), of its battery RAM (RETRO_MEMORY_SAVE_RAM) or at
+// bus addresses of its memory map, after it loaded a state and ran.
 //
 // ADDR is a work-RAM address, either an offset from $7E0000 (0x2000) or the
 // full bus address (0x7E2000, $7E2000). Numbers take 0x / $ for hex.
@@ -88,6 +95,15 @@ size_t wramOffset(const std::string &text) {
 
 std::string g_systemDir;
 
+// The core's memory map (RETRO_ENVIRONMENT_SET_MEMORY_MAPS), for cores that expose a
+// console's memory only by its bus addresses (mGBA's Game Boy work RAM).
+struct Mapped {
+    uint8_t *ptr;
+    size_t start;
+    size_t length;
+};
+std::vector<Mapped> g_memoryMap;
+
 void logPrintf(enum retro_log_level level, const char *fmt, ...) {
     if (level < RETRO_LOG_WARN && !verbose()) return;
     std::va_list args;
@@ -111,6 +127,15 @@ bool answer(unsigned cmd, void *data) {
     case RETRO_ENVIRONMENT_GET_CAN_DUPE:
         *static_cast<bool *>(data) = true;
         return true;
+    case RETRO_ENVIRONMENT_SET_MEMORY_MAPS: {
+        const auto *map = static_cast<const retro_memory_map *>(data);
+        for (unsigned i = 0; i < map->num_descriptors; ++i) {
+            const retro_memory_descriptor &d = map->descriptors[i];
+            if (d.ptr && d.len && !d.select)
+                g_memoryMap.push_back({static_cast<uint8_t *>(d.ptr) + d.offset, d.start, d.len});
+        }
+        return true;
+    }
     default:
         return false;
     }
@@ -315,6 +340,57 @@ int cmdLoadAndPeek(int argc, char **argv) {
     return 0;
 }
 
+int cmdSaveAny(int argc, char **argv) {
+    if (argc < 5 || argc > 6) fail("usage: harness save-any CORE.so ROM OUT.state [frames]");
+    unsigned long frames = argc == 6 ? parseNumber(argv[5]) : 60;
+    Core core(argv[2], argv[3]);
+    core.runFrames(frames);
+    size_t size = core.serializeSize();
+    Bytes state(size);
+    if (!core.serialize(state.data(), size)) fail("retro_serialize failed");
+    writeFile(argv[4], state);
+    std::printf("saved %zu bytes after %lu frames to %s\n", size, frames, argv[4]);
+    return 0;
+}
+
+int cmdPeekMemory(int argc, char **argv) {
+    if (argc < 7)
+        fail("usage: harness peek-memory CORE.so ROM IN.state [--frames N] system|save OFFSET...");
+    unsigned long frames = 2;
+    unsigned id = RETRO_MEMORY_SYSTEM_RAM;
+    bool bus = false;
+    std::vector<size_t> offsets;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = parseNumber(argv[++i]);
+        else if (std::strcmp(argv[i], "system") == 0) id = RETRO_MEMORY_SYSTEM_RAM;
+        else if (std::strcmp(argv[i], "save") == 0) id = RETRO_MEMORY_SAVE_RAM;
+        else if (std::strcmp(argv[i], "bus") == 0) bus = true;
+        else offsets.push_back(parseNumber(argv[i]));
+    }
+    Core core(argv[2], argv[3]);
+    Bytes state = readFile(argv[4]);
+    if (!core.unserialize(state.data(), state.size())) fail("retro_unserialize refused the state");
+    core.runFrames(frames);
+    if (bus) {
+        for (size_t a : offsets) {
+            const Mapped *m = nullptr;
+            for (const Mapped &d : g_memoryMap)
+                if (a >= d.start && a - d.start < d.length && !m) m = &d;
+            if (!m) fail("the core maps nothing at " + std::to_string(a));
+            std::printf("%04zX %02X\n", a, m->ptr[a - m->start]);
+        }
+        return 0;
+    }
+    auto *p = static_cast<const uint8_t *>(core.memoryData(id));
+    size_t size = core.memorySize(id);
+    if (!p) fail("the core exposes no such memory");
+    for (size_t a : offsets) {
+        if (a >= size) fail("offset " + std::to_string(a) + " is past the memory's " + std::to_string(size) + " bytes");
+        std::printf("%04zX %02X\n", a, p[a]);
+    }
+    return 0;
+}
+
 // Finds the cartridge's picture in a state file and prints where it lies.
 int cmdLocate(int argc, char **argv) {
     if (argc != 3) fail("usage: harness locate STATE");
@@ -480,6 +556,8 @@ int main(int argc, char **argv) {
     if (cmd == "poke") return cmdPoke(argc, argv);
     if (cmd == "romsum") return cmdRomsum(argc, argv);
     if (cmd == "unwrap") return cmdUnwrap(argc, argv);
+    if (cmd == "save-any") return cmdSaveAny(argc, argv);
+    if (cmd == "peek-memory") return cmdPeekMemory(argc, argv);
     std::fprintf(stderr,
                  "usage: harness save|load-and-peek|locate|poke|romsum|unwrap ...\n"
                  "  save CORE.so ROM.sfc OUT.state [frames]\n"

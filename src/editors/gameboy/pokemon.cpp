@@ -100,6 +100,10 @@ EditorDescription pokemonDescription()
         {QStringLiteral("Text6"), QStringLiteral("Time (right)"), {0x3B63, 0x5B63}, codec::byte(), std::nullopt},
     };
     s.fields[0].textBeforeFile = QStringLiteral("Load a File!!");
+    // Offsets are places in a HelloGB savestate; Gambatte's, mGBA's and RetroArch's states
+    // and the game's battery save are opened through work RAM.
+    s.machine = fileadapters::Machine::GameBoy;
+    s.nativeFormat = fileadapters::NativeFormat::HelloGbState;
     s.statics = {
         {StaticRow::Kind::TextBox, QStringLiteral("Text2"), QStringLiteral("Next version..."), 0, false,
          QStringLiteral("Money"), QStringLiteral("Label2"), QStringLiteral("Text1")},

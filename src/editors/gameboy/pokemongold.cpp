@@ -126,8 +126,14 @@ EditorDescription pokemonGoldDescription()
         {QStringLiteral("Combo1"), QStringLiteral("Pok\u00e9mon Fighting"), {0x9352, 0x9354},
          codec::nameTable(ModPokemonGold::species()), std::nullopt, 0, QStringLiteral("Label1")},
         {QStringLiteral("Text1"), QStringLiteral("Level"), {0x9361}, codec::byte(), std::nullopt, 0, QStringLiteral("Label2")},
-        {QStringLiteral("Text2"), QStringLiteral("Money"), {0x97DA}, codec::word(), std::nullopt, 0, QStringLiteral("Label3")},
+        // The game keeps money as 3 bytes, high byte first, up to 999999.
+        {QStringLiteral("Text2"), QStringLiteral("Money"), {0x97D9}, codec::unsignedBytesBE(3, 999999), std::nullopt, 0,
+         QStringLiteral("Label3")},
     };
+    // Offsets are places in a Rew savestate; Gambatte's, mGBA's and RetroArch's states and
+    // the game's battery save are opened through work RAM.
+    s.machine = fileadapters::Machine::GameBoy;
+    s.nativeFormat = fileadapters::NativeFormat::RewState;
     s.arming = {{QStringLiteral("Command1"), QStringLiteral("Pok\u00e9Dex Completed!"), pokedexCompleted}};
     return s;
 }

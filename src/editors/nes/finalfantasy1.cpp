@@ -138,6 +138,10 @@ EditorDescription finalFantasyIDescription()
                                  "\r\n"
                                  "all my programming needs.\r\n"
                                  "\r\n");
+    // Offsets are places in a Nesticle savestate, which starts with the battery RAM;
+    // Nestopia's, FCEUX's and RetroArch's states are opened through it.
+    s.machine = fileadapters::Machine::Nes;
+    s.nativeFormat = fileadapters::NativeFormat::NesticleState;
     for (int c = 0; c < kCharacters; ++c) {
         const QString tab = QStringLiteral("Character %1").arg(c + 1);
         s.tabs << tab;

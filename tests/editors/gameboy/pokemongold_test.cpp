@@ -1,7 +1,8 @@
 // Pokémon Gold: the 251 species by code, unknown codes kept, the doubled species byte,
-// the signed money word, the armed Pokédex fill, and Exit closing only this window.
+// the game's 3-byte money, the armed Pokédex fill, and Exit closing only this window.
 #include "editors/gameboy/pokemongold.h"
 #include "support/editorfixture.h"
+#include "support/emulatorstates.h"
 #include "support/fixtures.h"
 
 #include <QAction>
@@ -103,19 +104,38 @@ private slots:
         auto w = open();
         QCOMPARE(w->controlAs<QComboBox>(QStringLiteral("Combo1"))->count(), 251);
         f_.expectBoxesLandAtOffsets(*w,
-                                    {{QStringLiteral("Text1"), QStringLiteral("Level"), 0, 0x9361, 1, 100},
-                                     {QStringLiteral("Text2"), QStringLiteral("Money"), 0, 0x97DA, 2, -25536}},
+                                    {{QStringLiteral("Text1"), QStringLiteral("Level"), 0, 0x9361, 1, 100}},
                                     savestate());
     }
 
-    void moneyIsSignedAndKept()
+    // The game keeps money as 3 bytes, high byte first, at 0x97D9 ($D566).
+    void moneyIsThreeBytesHighFirst_data()
     {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("3000 to the top") << QByteArray("\x00\x0B\xB8", 3) << "3000" << "999999" << QByteArray("\x0F\x42\x3F", 3);
+        QTest::newRow("high byte counts") << QByteArray("\x01\x00\x00", 3) << "65536" << "0" << QByteArray(3, '\0');
+        QTest::newRow("above the game's limit, shown and kept")
+            << QByteArray("\xFF\xFF\xFF", 3) << "16777215" << "16777215" << QByteArray("\xFF\xFF\xFF", 3);
+    }
+    void moneyIsThreeBytesHighFirst()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, written);
         QByteArray b = savestate();
-        bytes::writeWord(b, 0x97DA, 40000);
+        b.replace(0x97D9, 3, stored);
         auto w = open(b);
-        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("-25536"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), shown);
+        w->setFieldText(QStringLiteral("Text2"), typed);
         QVERIFY(w->save());
-        QCOMPARE(fixtures::readFile(f_.file), b);
+        QByteArray expected = b;
+        expected.replace(0x97D9, 3, written);
+        const QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
     }
 
     void valuesTheFieldsCannotHoldAreRefused_data()
@@ -125,8 +145,8 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("level 256") << "Text1" << "256" << "Level";
         QTest::newRow("level letters") << "Text1" << "ten" << "Level";
-        QTest::newRow("money 32768") << "Text2" << "32768" << "Money";
-        QTest::newRow("money -32769") << "Text2" << "-32769" << "Money";
+        QTest::newRow("money 1000000") << "Text2" << "1000000" << "Money";
+        QTest::newRow("money -1") << "Text2" << "-1" << "Money";
     }
     void valuesTheFieldsCannotHoldAreRefused()
     {
@@ -140,6 +160,39 @@ private slots:
         QVERIFY(!w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
         QVERIFY2(f_.platform().lastMessage().contains(u'"' + named + u'"'), qPrintable(f_.platform().lastMessage()));
+    }
+
+    // The game's battery save: money where the game keeps it, the battle fields
+    // unavailable, the status bar naming it; one whose checksum does not match says so
+    // there and is never written.
+    void batterySave()
+    {
+        QByteArray save = emulatorstates::goldSave();
+        save.replace(0x23BC, 3, QByteArray("\x00\x30\x39", 3)); // 12345
+        emulatorstates::fixGoldChecksums(save);
+        auto w = f_.open(pokemonGoldDescription(), save, QStringLiteral("gold.sav"));
+        QCOMPARE(w->statusNotice(), QStringLiteral("Pok\u00e9mon Gold battery save"));
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("12345"));
+        QVERIFY(!w->control(QStringLiteral("Text1"))->isEnabled()); // the level in battle
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("54321"));
+        QVERIFY(w->save());
+        QByteArray expected = save;
+        expected.replace(0x23BC, 3, QByteArray("\x00\xD4\x31", 3));
+        expected.replace(0x75BC, 3, QByteArray("\x00\xD4\x31", 3));
+        emulatorstates::fixGoldChecksums(expected);
+        const QByteArray after = fixtures::readFile(f_.file);
+        QVERIFY2(after == expected, fixtures::firstDifference(after, expected));
+
+        QByteArray damaged = save;
+        damaged[0x2400] = char(damaged[0x2400] + 1);
+        w = f_.open(pokemonGoldDescription(), damaged, QStringLiteral("damaged.sav"));
+        QVERIFY2(w->statusNotice().startsWith(QStringLiteral("Pok\u00e9mon Gold battery save, read-only: its checksum")),
+                 qPrintable(w->statusNotice()));
+        w->setFieldText(QStringLiteral("Text2"), QStringLiteral("1"));
+        QVERIFY(!w->save());
+        QCOMPARE(fixtures::readFile(f_.file), damaged);
+        QVERIFY2(f_.platform().lastMessage().contains(QStringLiteral("cannot be changed")),
+                 qPrintable(f_.platform().lastMessage()));
     }
 
     void pokedexFillIsWrittenWhileArmed()
