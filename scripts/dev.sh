@@ -70,7 +70,7 @@ case "${1:-}" in
       echo "No display: DISPLAY and WAYLAND_DISPLAY are unset, so the window cannot be shown."
       echo "Run it from a desktop session (a terminal inside it, or its menu entry once installed)."
       echo "For automated use only (screenshots, tests), a virtual X server works:  xvfb-run -a ./build/quillbyte"
-      exit 2
+      exit 4
     fi
     exec ./build/quillbyte
     ;;

@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     }
     if (!cli::hasDisplay()) {
         err << cli::noDisplayMessage();
-        return 2;
+        return cli::kNoDisplay;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbyte"));
