@@ -1,12 +1,16 @@
 // The editor window's status bar in a narrow window: a long path loses its middle and
 // keeps the file's name, whatever the notice and "Modified" beside it; the whole path is
-// the tooltip and what the window reports; the path never widens the window.
+// the tooltip, what Copy Path copies and what the window reports; the path never widens
+// the window.
 #include "support/editorfixture.h"
 #include "support/fixtures.h"
 #include "core/bytes.h"
 #include "toolkit/elidedlabel.h"
 #include "toolkit/editorwindow.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -91,6 +95,11 @@ private slots:
         QVERIFY(file);
         QCOMPARE(w->statusFileText(), path);
         QCOMPARE(file->toolTip(), path);
+        // Copy Path on a right click gives it whole too.
+        auto* copy = file->findChild<QAction*>(QStringLiteral("StatusFileCopyPath"));
+        QVERIFY(copy && file->actions().contains(copy));
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), path);
         const QString shown = file->shownText();
         QVERIFY2(file->isVisible() && shown.endsWith(kFileName), qPrintable(shown));
         QCOMPARE(shown == path, whole);
