@@ -6,12 +6,15 @@
 #                             (clang, build-sanitize/) and run them with a 20-second run of each
 #                             fuzz target (QB_FUZZ_SECONDS); any finding fails
 #   scripts/dev.sh fuzz [SECONDS]   run every fuzz target for SECONDS each (default 300)
+#   scripts/dev.sh package    build the program and its Debian package (cpack -G DEB), install
+#                             it with dpkg -i, check the installed program and desktop entry,
+#                             and remove it again (as root; CI runs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What the program needs to build and run; the tests need more, the sanitizer build more still.
 program_packages=(cmake ninja-build g++ qt6-base-dev libxdo-dev zlib1g-dev fonts-dejavu-core)
-test_packages=(xvfb xauth desktop-file-utils appstream
+test_packages=(xvfb xauth x11-utils desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils dpkg-dev file
                # real emulator cores and our own test cartridges, for the savestate tests
                cc65 retroarch-dev libretro-bsnes-mercury-accuracy dbus-daemon
                libretro-gambatte libretro-mgba libretro-nestopia fceux blastem)
@@ -71,7 +74,7 @@ case "${1:-}" in
       echo "No display: DISPLAY and WAYLAND_DISPLAY are unset, so the window cannot be shown."
       echo "Run it from a desktop session (a terminal inside it, or its menu entry once installed)."
       echo "For automated use only (screenshots, tests), a virtual X server works:  xvfb-run -a ./build/quillbyte"
-      exit 2
+      exit 4
     fi
     exec ./build/quillbyte
     ;;
@@ -95,6 +98,12 @@ case "${1:-}" in
     echo "Sanitizer build took $((built - start)) s; its tests and fuzz runs took $((SECONDS - built)) s."
     exit $status
     ;;
+  package)
+    install_missing test
+    build quillbyte
+    cmake --build build --target quillbyte_icon_files
+    bash tests/install/check_package.sh build --install
+    ;;
   fuzz)
     install_missing sanitize
     build_sanitized
@@ -106,7 +115,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: scripts/dev.sh run|test|sanitize|fuzz [SECONDS]" >&2
+    echo "usage: scripts/dev.sh run|test|sanitize|package|fuzz [SECONDS]" >&2
     exit 64
     ;;
 esac

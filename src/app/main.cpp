@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     }
     if (!cli::hasDisplay()) {
         err << cli::noDisplayMessage();
-        return 2;
+        return cli::kNoDisplay;
     }
     const QByteArray program = QFile::encodeName(windowProgram());
     err.flush();

@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     if (!cli::hasDisplay()) {
         err << cli::noDisplayMessage();
-        return 2;
+        return cli::kNoDisplay;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillbyte"));

@@ -36,16 +36,19 @@ QString usage()
         "                                     --backup keeps the previous file as FILE.bak\n"
         "  open GAME [FILE]                   opens the editor's window, on FILE if given\n"
         "\n"
-        "Values are given as the window shows them: a number, a name from a list, 1 or 0 for a\n"
-        "check box.\n"
+        "Values are given as the window shows them: a number, a name from a list (exactly as\n"
+        "listed; a near miss gets the right name suggested), 1 or 0 for a check box. 'show --json'\n"
+        "gives numbers and check boxes as JSON numbers (a box whose bytes are no number as the\n"
+        "text it shows), names and texts as strings, and null for a field the file does not hold.\n"
         "\n"
         "Options:\n"
         "  -h, --help       this text\n"
         "  -v, --version    the version\n"
         "\n"
-        "Exit status: 0 done; 1 wrong usage; 2 a value was refused and nothing was written;\n"
-        "3 the file could not be read or written, or another program changed it meanwhile, and\n"
-        "nothing was written.\n"
+        "Exit status: 0 done; 1 wrong usage; 2 a value was refused and nothing was written (every\n"
+        "refused value is reported); 3 the file could not be read or written, or another program\n"
+        "changed it meanwhile, and nothing was written; 4 no display to show a window on (the\n"
+        "launcher and 'open' need one).\n"
         "\n"
         "Examples:\n"
         "  quillbyte show chrono-trigger ~/zsnes/ct.zst --json > before.json\n"
@@ -81,6 +84,63 @@ QString offsetsText(const QList<qint64>& offsets)
     for (qint64 o : offsets)
         parts << QStringLiteral("0x%1").arg(QString::number(o, 16).toUpper());
     return parts.join(u',');
+}
+
+// Edit distance between two texts, letter case ignored.
+qsizetype editDistance(const QString& a, const QString& b)
+{
+    const QString x = a.toCaseFolded(), y = b.toCaseFolded();
+    QList<qsizetype> row(y.size() + 1);
+    for (qsizetype j = 0; j <= y.size(); ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= x.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= y.size(); ++j) {
+            const qsizetype above = row[j];
+            row[j] = qMin(qMin(row[j] + 1, row[j - 1] + 1), diagonal + (x[i - 1] == y[j - 1] ? 0 : 1));
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+// The candidate a mistyped text most likely meant: the nearest one within a quarter of
+// the text's length (at least one edit, at most three; a difference of letter case alone
+// counts as none), or nothing.
+QString nearMiss(const QString& given, const QStringList& candidates)
+{
+    const qsizetype allowed = qBound(qsizetype(1), given.size() / 4, qsizetype(3));
+    QString best;
+    qsizetype bestDistance = allowed + 1;
+    for (const QString& c : candidates) {
+        const qsizetype d = editDistance(given, c);
+        if (d < bestDistance && c != given) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// before + "did you mean \"X\"?" + after for a near miss, else nothing.
+QString suggestion(const QString& given, const QStringList& candidates, const QString& before, const QString& after)
+{
+    const QString meant = nearMiss(given, candidates);
+    return meant.isEmpty() ? QString() : QStringLiteral("%1did you mean \"%2\"?%3").arg(before, meant, after);
+}
+
+// A field's shown text as JSON: a number box or a check box as a number (when the text is
+// one), anything else as the text.
+QJsonValue valueJson(const FieldRow& f, const QString& text)
+{
+    if (f.codec.kind == ValueKind::Number || f.codec.kind == ValueKind::Flag) {
+        bool isNumber = false;
+        const qint64 n = text.toLongLong(&isNumber);
+        if (isNumber)
+            return QJsonValue(n);
+    }
+    return QJsonValue(text);
 }
 
 QString rangeText(const FieldRow& f)
@@ -149,8 +209,13 @@ public:
     const catalogue::FileEditor* editor(const QString& id)
     {
         const catalogue::FileEditor* e = catalogue::findFileEditor(id);
-        if (!e)
-            usageError(QStringLiteral("there is no editor \"%1\"; 'quillbyte list' shows them all").arg(id));
+        if (!e) {
+            QStringList ids;
+            for (const catalogue::FileEditor& known : catalogue::fileEditors())
+                ids << known.id;
+            usageError(QStringLiteral("there is no editor \"%1\"; %2'quillbyte list' shows them all")
+                           .arg(id, suggestion(id, ids, QString(), QStringLiteral(" "))));
+        }
         return e;
     }
 
@@ -245,7 +310,7 @@ public:
             QJsonObject values;
             QJsonArray unavailable;
             for (const FieldRow& f : table.fields) {
-                values.insert(f.id, session->holds(f.control) ? QJsonValue(session->text(f.control)) : QJsonValue());
+                values.insert(f.id, session->holds(f.control) ? valueJson(f, session->text(f.control)) : QJsonValue());
                 if (session->unavailable(f.control))
                     unavailable.append(f.id);
             }
@@ -290,7 +355,13 @@ public:
         const QString file = inv.args[1];
         const FieldTable table = e->fields();
 
-        // Every assignment and command is checked against the table before the file is read.
+        // Every assignment and command is checked against the table before the file is read,
+        // and every value against the file before anything is written; all that is refused
+        // is reported together.
+        QStringList refused;
+        QStringList ids;
+        for (const FieldRow& f : table.fields)
+            ids << f.id;
         QList<QPair<const FieldRow*, QString>> assignments;
         for (qsizetype i = 2; i < inv.args.size(); ++i) {
             const QString& a = inv.args[i];
@@ -299,18 +370,30 @@ public:
                 return usageError(QStringLiteral("\"%1\" is not ID=VALUE").arg(a));
             const QString id = a.left(eq);
             const FieldRow* f = fieldids::findField(table, id);
-            if (!f)
-                return refuse(QStringLiteral("%1 has no field \"%2\"; 'quillbyte fields %1' lists them").arg(e->id, id), file);
-            for (const auto& earlier : assignments)
-                if (earlier.first == f)
-                    return refuse(QStringLiteral("\"%1\" is given twice").arg(id), file);
+            if (!f) {
+                refused << QStringLiteral("%1 has no field \"%2\"%3; 'quillbyte fields %1' lists them")
+                               .arg(e->id, id, suggestion(id, ids, QStringLiteral(" ("), QStringLiteral(")")));
+                continue;
+            }
+            const bool twice = std::any_of(assignments.cbegin(), assignments.cend(), [f](const auto& earlier) { return earlier.first == f; });
+            if (twice) {
+                if (!refused.contains(QStringLiteral("\"%1\" is given twice").arg(id)))
+                    refused << QStringLiteral("\"%1\" is given twice").arg(id);
+                continue;
+            }
             assignments.append({f, a.mid(eq + 1)});
         }
+        QStringList commandIds;
+        for (const ArmingRow& a : table.arming)
+            commandIds << a.id;
         QList<const ArmingRow*> commands;
         for (const QString& id : inv.arm) {
             const ArmingRow* a = fieldids::findArming(table, id);
-            if (!a)
-                return refuse(QStringLiteral("%1 has no arming command \"%2\"; 'quillbyte fields %1' lists them").arg(e->id, id), file);
+            if (!a) {
+                refused << QStringLiteral("%1 has no arming command \"%2\"%3; 'quillbyte fields %1' lists them")
+                               .arg(e->id, id, suggestion(id, commandIds, QStringLiteral(" ("), QStringLiteral(")")));
+                continue;
+            }
             commands.append(a);
         }
 
@@ -321,17 +404,23 @@ public:
         int status = kOk;
         const std::unique_ptr<EditSession> session = load(*e, file, &status);
         if (!session)
-            return status;
+            return refused.isEmpty() ? status : refuse(refused, file);
         for (const auto& [f, value] : assignments) {
-            // A list takes one of its names (or the text it shows now, unknown codes included).
+            // A list takes one of its names exactly (or the text it shows now, unknown codes
+            // included).
             const bool isList = f->codec.kind == ValueKind::Choice || f->codec.kind == ValueKind::OpenChoice;
-            if (isList && !f->codec.choices.contains(value) && value != session->text(f->control))
-                return refuse(QStringLiteral("\"%1\" is not a name in the list of %2 ('quillbyte fields %3 --json' "
-                                             "lists the names)")
-                                  .arg(value, f->id, e->id),
-                              file);
+            if (isList && !f->codec.choices.contains(value) && value != session->text(f->control)) {
+                refused << QStringLiteral("\"%1\" is not a name in the list of %2%3 ('quillbyte fields %4 --json' "
+                                          "lists the names)")
+                               .arg(value, f->id, suggestion(value, f->codec.choices, QStringLiteral("; "), QString()), e->id);
+                continue;
+            }
             session->setText(f->control, value);
         }
+        for (const EditSession::Refusal& r : session->refusals())
+            refused << r.reason;
+        if (!refused.isEmpty())
+            return refuse(refused, file);
         for (const ArmingRow* a : commands)
             session->setArmed(a->control, true);
 
@@ -356,9 +445,17 @@ public:
     }
 
 private:
-    int refuse(const QString& why, const QString& file)
+    // Says what was refused, one line each, and that the file was left alone.
+    int refuse(const QStringList& why, const QString& file)
     {
-        err_ << "quillbyte: " << why << ". Nothing was written to \"" << QDir::toNativeSeparators(file) << "\".\n";
+        const QString path = QDir::toNativeSeparators(file);
+        if (why.size() == 1) {
+            err_ << "quillbyte: " << why.first() << ". Nothing was written to \"" << path << "\".\n";
+            return kRefused;
+        }
+        for (const QString& line : why)
+            err_ << "quillbyte: " << line << ".\n";
+        err_ << "quillbyte: " << why.size() << " values were refused. Nothing was written to \"" << path << "\".\n";
         return kRefused;
     }
 

@@ -20,6 +20,7 @@ constexpr int kOk = 0;
 constexpr int kUsage = 1;     // unknown command, editor or option; missing argument
 constexpr int kRefused = 2;   // a value or field that cannot be set: nothing was written
 constexpr int kFileError = 3; // the file could not be read or written: it is unchanged
+constexpr int kNoDisplay = 4; // a window was asked for (launcher, open) and there is no display
 
 enum class Mode {
     Launcher, // no subcommand: the launcher window

@@ -227,25 +227,38 @@ std::optional<QByteArray> EditSession::storedBytes(const FieldRow& f, QString* w
 
 std::optional<EditSession::Refusal> EditSession::validate() const
 {
+    const QList<Refusal> all = refusals();
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first();
+}
+
+QList<EditSession::Refusal> EditSession::refusals() const
+{
+    QList<Refusal> all;
+    const auto refuse = [&](const QString& control, const QString& reason) {
+        all.append({control, reason,
+                    QStringLiteral("%1. Nothing was written to \"%2\".").arg(reason, QDir::toNativeSeparators(fileName_))});
+    };
     for (const FieldRow& f : table_.fields) {
         if (!isChanged(f.control))
             continue;
-        if (unavailable(f.control) && image_->native)
-            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: it lies past the end of \"%2\" (%3 bytes), "
-                                                     "and a save never makes the file longer. Nothing was written.")
-                                          .arg(fieldName(f.control), QDir::toNativeSeparators(fileName_),
-                                               QString::number(image_->bytes.size()))};
-        if (unavailable(f.control))
-            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2 holds no such value. Nothing was "
-                                                     "written to \"%3\".")
-                                          .arg(fieldName(f.control), foreignFormat_, QDir::toNativeSeparators(fileName_))};
-        QString why;
-        if (!storedBytes(f, &why)) {
-            return Refusal{f.control, QStringLiteral("\"%1\" cannot be saved: %2. Nothing was written to \"%3\".")
-                                          .arg(fieldName(f.control), why, QDir::toNativeSeparators(fileName_))};
+        if (unavailable(f.control) && image_->native) {
+            refuse(f.control, QStringLiteral("\"%1\" cannot be saved: it lies past the end of \"%2\" (%3 bytes), and a "
+                                             "save never makes the file longer")
+                                  .arg(fieldName(f.control), QDir::toNativeSeparators(fileName_),
+                                       QString::number(image_->bytes.size())));
+            continue;
         }
+        if (unavailable(f.control)) {
+            refuse(f.control, QStringLiteral("\"%1\" cannot be saved: %2 holds no such value").arg(fieldName(f.control), foreignFormat_));
+            continue;
+        }
+        QString why;
+        if (!storedBytes(f, &why))
+            refuse(f.control, QStringLiteral("\"%1\" cannot be saved: %2").arg(fieldName(f.control), why));
     }
-    return std::nullopt;
+    return all;
 }
 
 EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)

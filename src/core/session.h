@@ -85,10 +85,13 @@ public:
     // ------------------------------------------------------------------ saving
     struct Refusal {
         QString control;
-        QString message; // names the field, why, and that nothing was written
+        QString reason;  // names the field and why
+        QString message; // the reason, and that nothing was written
     };
     // The first edited field whose text cannot be stored, if any.
     std::optional<Refusal> validate() const;
+    // Every edited field whose text cannot be stored, in table order.
+    QList<Refusal> refusals() const;
 
     struct SaveResult {
         // Changed: the file changed on disk since it was read; nothing was written, and

@@ -4,6 +4,7 @@
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/chrome.h"
+#include "toolkit/elidedlabel.h"
 #include "toolkit/numericlineedit.h"
 #include "toolkit/platform.h"
 #include "toolkit/painters.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -1194,13 +1196,25 @@ void EditorWindow::addComforts()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
-    statusFile_ = new QLabel;
-    statusFile_->setObjectName(QStringLiteral("StatusFile"));
-    statusFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long path is cut at the window's edge (the tooltip holds it whole) rather than
-    // widening the window.
-    statusFile_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusNotice_ = new QLabel;
+    // A long path loses its middle (the tooltip holds it whole) rather than widening the
+    // window, and keeps the file's name however long the notice beside it: the notice
+    // gives way first, down to a few words and an ellipsis.
+    auto* file = new ElidedLabel(Qt::ElideMiddle);
+    file->setObjectName(QStringLiteral("StatusFile"));
+    file->setKept(40);
+    file->setWidening(false);
+    file->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copyPath = new QAction(QStringLiteral("&Copy Path"), file);
+    copyPath->setObjectName(QStringLiteral("StatusFileCopyPath"));
+    connect(copyPath, &QAction::triggered, file, [file] {
+        if (!file->toolTip().isEmpty())
+            QGuiApplication::clipboard()->setText(file->toolTip());
+    });
+    file->addAction(copyPath);
+    statusFile_ = file;
+    auto* notice = new ElidedLabel(Qt::ElideRight);
+    notice->setKept(12);
+    statusNotice_ = notice;
     statusNotice_->setObjectName(QStringLiteral("StatusNotice"));
     QFont bold = statusNotice_->font();
     bold.setBold(true);

@@ -2,15 +2,24 @@
 
 #include "core/editordescription.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
 namespace {
 
-// Draws the kept picture under a widget's children.
+// Draws the kept picture under a widget's children, and gives the text drawn on it a
+// colour that stands out from the bands behind that text.
 class RampBackdrop : public QObject {
 public:
     RampBackdrop(QWidget* target, QImage image)
@@ -18,23 +27,109 @@ public:
         , target_(target)
         , image_(std::move(image))
     {
+        setObjectName(QStringLiteral("RampBackdrop"));
         target->installEventFilter(this);
         target->update();
+        // Places are known once the layout has run; it runs now for a window not yet shown.
+        if (QLayout* layout = target->layout())
+            layout->activate();
+        recolourText();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == target_ && event->type() == QEvent::Paint) {
+        if (watched != target_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Paint: {
             QPainter p(target_);
             p.drawImage(0, 0, image_);
+            break;
+        }
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::ChildAdded:
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+            // After the layout has placed the children.
+            if (!pending_) {
+                pending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    pending_ = false;
+                    recolourText();
+                });
+            }
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
+    // Whether widget draws its text straight onto the ramp: nothing between it and the
+    // ramp's widget paints a background of its own.
+    bool onRamp(const QWidget* widget) const
+    {
+        if (!qobject_cast<const QLabel*>(widget) && !qobject_cast<const QCheckBox*>(widget)
+            && !qobject_cast<const QRadioButton*>(widget) && !qobject_cast<const QGroupBox*>(widget))
+            return false;
+        for (const QWidget* w = widget; w && w != target_; w = w->parentWidget()) {
+            if (w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) || qobject_cast<const QTabWidget*>(w)
+                || qobject_cast<const QAbstractScrollArea*>(w) || w->isWindow())
+                return false;
+        }
+        return true;
+    }
+
+    // The colours behind rows top to top + height of the ramp's widget: the bands, and the
+    // window's own background below the painted picture.
+    QList<QColor> behind(int top, int height) const
+    {
+        QList<QColor> colours;
+        const QColor window = target_->palette().color(QPalette::Window);
+        for (int y = qMax(0, top); y < top + height; ++y) {
+            const QColor c = y < image_.height() && image_.width() > 0 ? image_.pixelColor(0, y) : window;
+            if (colours.isEmpty() || colours.last() != c)
+                colours.append(c);
+        }
+        return colours;
+    }
+
+    void recolourText()
+    {
+        for (QWidget* w : target_->findChildren<QWidget*>()) {
+            if (!onRamp(w))
+                continue;
+            const int top = w->mapTo(target_, QPoint(0, 0)).y();
+            // A group box's text is its title, at its top.
+            const int height = qobject_cast<QGroupBox*>(w) ? w->fontMetrics().height() : w->height();
+            const QList<QColor> colours = behind(top, qMax(1, height));
+            if (colours.isEmpty())
+                continue;
+            // The colour the window's text has without a ramp.
+            const QColor text = contrastingText(colours, target_->palette().color(QPalette::Active, QPalette::WindowText));
+            QPalette palette = w->palette();
+            if (palette.color(QPalette::Active, QPalette::WindowText) == text
+                && palette.color(QPalette::Active, QPalette::ButtonText) == text)
+                continue;
+            // Disabled text: halfway between the text and the middle of what lies behind.
+            const QColor middle = colours[colours.size() / 2];
+            const QColor dim((text.red() + middle.red()) / 2, (text.green() + middle.green()) / 2,
+                             (text.blue() + middle.blue()) / 2);
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                palette.setColor(QPalette::Active, role, text);
+                palette.setColor(QPalette::Inactive, role, text);
+                palette.setColor(QPalette::Disabled, role, dim);
+            }
+            w->setPalette(palette);
+        }
+    }
+
     QWidget* target_;
     QImage image_;
+    bool pending_ = false;
 };
 
 int channel(double v)
@@ -55,6 +150,39 @@ void install(QWidget& window, const QList<QColor>& bands, int units)
 }
 
 } // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    // Relative luminance of sRGB colours.
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor contrastingText(const QList<QColor>& behind, const QColor& preferred)
+{
+    const auto worst = [&](const QColor& text) {
+        double least = 21;
+        for (const QColor& c : behind)
+            least = qMin(least, contrastRatio(text, c));
+        return least;
+    };
+    if (worst(preferred) >= 4.5)
+        return preferred;
+    const QColor black(Qt::black), white(Qt::white);
+    return worst(black) >= worst(white) ? black : white;
+}
+
+bool paintsRamp(const QWidget& window)
+{
+    const QWidget* target = &window;
+    if (auto* main = qobject_cast<const QMainWindow*>(&window); main && main->centralWidget())
+        target = main->centralWidget();
+    return target->findChild<QObject*>(QStringLiteral("RampBackdrop"), Qt::FindDirectChildrenOnly) != nullptr;
+}
 
 QList<QColor> twoColorBands(qint16 direction, int redTop, int redBottom, int greenTop, int greenBottom, int blueTop,
                             int blueBottom)

@@ -153,9 +153,18 @@ private slots:
         const QJsonObject values = shown(id, file);
         QVERIFY(!values.isEmpty());
         QStringList args = {QStringLiteral("set"), id, file};
+        const FieldTable table = catalogue::findFileEditor(id)->fields();
         for (auto it = values.begin(); it != values.end(); ++it) {
-            QVERIFY2(it.value().isString(), qPrintable(it.key()));
-            args << it.key() + u'=' + it.value().toString();
+            // Number boxes and check boxes are JSON numbers, names and texts strings; a box
+            // whose bytes are no number (packed digits above 9) keeps the text it shows.
+            const auto f = std::find_if(table.fields.begin(), table.fields.end(), [&](const FieldRow& r) { return r.id == it.key(); });
+            QVERIFY2(f != table.fields.end(), qPrintable(it.key()));
+            const bool number = f->codec.kind == ValueKind::Number || f->codec.kind == ValueKind::Flag;
+            bool whole = false;
+            it.value().toString().toLongLong(&whole);
+            QVERIFY2(number ? it.value().isDouble() || (it.value().isString() && !whole) : it.value().isString(),
+                     qPrintable(it.key()));
+            args << it.key() + u'=' + fixtures::shownText(it.value());
         }
         const Result r = run(args);
         QVERIFY2(r.status == cli::kOk, qPrintable(r.err));
@@ -175,7 +184,7 @@ private slots:
         const QList<qint64> computed = e->fields().afterFieldsOffsets;
         int checked = 0;
         for (const FieldRow& f : e->fields().fields) {
-            const std::optional<QString> value = otherValue(f, before.value(f.id).toString());
+            const std::optional<QString> value = otherValue(f, fixtures::shownText(before.value(f.id)));
             if (!value)
                 continue;
             fixtures::writeFile(*dir_, sampleName(*e), original);
@@ -198,7 +207,7 @@ private slots:
                 ++checked;
                 continue;
             }
-            QCOMPARE(shown(id, file).value(f.id).toString(), *value);
+            QCOMPARE(fixtures::shownText(shown(id, file).value(f.id)), *value);
             ++checked;
         }
         QVERIFY(checked > 0);
@@ -302,11 +311,80 @@ private slots:
         QCOMPARE(fixtures::readFile(file), original);
     }
 
+    // Each mistake in one command line is reported, and nothing is written.
+    void everyRefusedValueIsReported()
+    {
+        QByteArray original;
+        const QString file = fileFor(*catalogue::findFileEditor(QStringLiteral("chrono-trigger")), &original);
+        const Result r = run({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file, QStringLiteral("money=99999"),
+                              QStringLiteral("gil=5"), QStringLiteral("marle.hp=12"), QStringLiteral("chrono.hp=-1"),
+                              QStringLiteral("lucca.hp=abc"), QStringLiteral("marle.hp=13"), QStringLiteral("--arm"),
+                              QStringLiteral("all-items")});
+        QCOMPARE(r.status, cli::kRefused);
+        QVERIFY(r.out.isEmpty());
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList expected = {QStringLiteral("no field \"gil\""), QStringLiteral("\"marle.hp\" is given twice"),
+                                      QStringLiteral("no arming command \"all-items\""), QStringLiteral("\"Money\""),
+                                      QStringLiteral("Chrono"), QStringLiteral("Lucca"),
+                                      QStringLiteral("6 values were refused. Nothing was written")};
+        QCOMPARE(lines.size(), expected.size());
+        for (const QString& says : expected)
+            QVERIFY2(r.err.contains(says), qPrintable(says + QStringLiteral(" not in:\n") + r.err));
+        QCOMPARE(fixtures::readFile(file), original);
+
+        // Refusals found before the file is read are reported even when it cannot be read.
+        const Result gone = run({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file + QStringLiteral(".gone"),
+                                 QStringLiteral("gil=5"), QStringLiteral("money=1")});
+        QCOMPARE(gone.status, cli::kRefused);
+        QVERIFY2(gone.err.contains(QStringLiteral("no field \"gil\"")), qPrintable(gone.err));
+    }
+
+    // Names, ids and commands are matched exactly; a near miss is refused with the name meant.
+    void nearMissesSuggestTheRightName_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("suggested"); // empty: no suggestion
+        // FILE becomes a file of the editor named (of Chrono Trigger for an unknown one).
+        QTest::newRow("letter case") << QStringList{"set", "illusion-of-gaia", "FILE", "item-1=Red jewel"} << cli::kRefused << "Red Jewel";
+        QTest::newRow("a letter missing") << QStringList{"set", "illusion-of-gaia", "FILE", "item-1=Red Jewl"} << cli::kRefused << "Red Jewel";
+        QTest::newRow("a letter too many") << QStringList{"set", "pokemon", "FILE", "species=Pikachuu"} << cli::kRefused << "Pikachu";
+        QTest::newRow("far off") << QStringList{"set", "illusion-of-gaia", "FILE", "item-1=Sword of Light"} << cli::kRefused << "";
+        QTest::newRow("field id") << QStringList{"set", "chrono-trigger", "FILE", "mony=5"} << cli::kRefused << "money";
+        QTest::newRow("arming command") << QStringList{"set", "chrono-trigger", "FILE", "--arm", "all-magik"} << cli::kRefused << "all-magic";
+        QTest::newRow("editor") << QStringList{"show", "chrono-triger", "FILE"} << cli::kUsage << "chrono-trigger";
+    }
+    void nearMissesSuggestTheRightName()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, suggested);
+        QByteArray original;
+        const catalogue::FileEditor* e = catalogue::findFileEditor(args[1]);
+        const QString file = e ? fileFor(*e, &original) : fileFor(*catalogue::findFileEditor(QStringLiteral("chrono-trigger")), &original);
+        args[2] = file;
+        const Result r = run(args);
+        QCOMPARE(r.status, status);
+        if (suggested.isEmpty())
+            QVERIFY2(!r.err.contains(QStringLiteral("did you mean")), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(QStringLiteral("did you mean \"%1\"?").arg(suggested)), qPrintable(r.err));
+        QCOMPARE(fixtures::readFile(file), original);
+
+        // The exact name is taken.
+        if (args[1] == u"illusion-of-gaia" && !suggested.isEmpty()) {
+            const Result exact = run({QStringLiteral("set"), args[1], args[2], QStringLiteral("item-1=") + suggested});
+            QVERIFY2(exact.status == cli::kOk, qPrintable(exact.err));
+            QCOMPARE(fixtures::shownText(shown(args[1], args[2]).value(QStringLiteral("item-1"))), suggested);
+        }
+    }
+
     void helpAndVersionGoToStandardOutput()
     {
         Result r = run({QStringLiteral("--help")});
         QCOMPARE(r.status, cli::kOk);
         QVERIFY(r.out.contains(QStringLiteral("Exit status")));
+        QVERIFY(r.out.contains(QStringLiteral("4 no display")));
         r = run({QStringLiteral("--version")});
         QCOMPARE(r.out.trimmed(), QStringLiteral("quillbyte 1.23"));
     }

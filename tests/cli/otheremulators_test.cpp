@@ -112,8 +112,11 @@ private slots:
         QCOMPARE(shown.status, 0);
         const QJsonObject o = QJsonDocument::fromJson(shown.out.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("format")).toString(), format);
-        if (value.isEmpty())
-            value = QString::number((o.value(QStringLiteral("fields")).toObject().value(f->id).toString().toInt() + 1) % 100);
+        if (value.isEmpty()) {
+            const QJsonValue number = o.value(QStringLiteral("fields")).toObject().value(f->id);
+            QVERIFY2(number.isDouble(), qPrintable(f->id));
+            value = QString::number((number.toInt() + 1) % 100);
+        }
 
         const fixtures::CliResult set = fixtures::runCli({QStringLiteral("set"), editor, path, f->id + u'=' + value});
         QVERIFY2(set.status == 0, qPrintable(set.err));

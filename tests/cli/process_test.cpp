@@ -85,9 +85,12 @@ private slots:
         QCOMPARE(r.status, 0);
         const QJsonObject shown = QJsonDocument::fromJson(r.out).object();
         QCOMPARE(shown.value(QStringLiteral("game")).toString(), QStringLiteral("chrono-trigger"));
-        const QString money = shown.value(QStringLiteral("fields")).toObject().value(QStringLiteral("money")).toString();
+        // Numbers are JSON numbers, names strings.
+        const QJsonObject values = shown.value(QStringLiteral("fields")).toObject();
+        const QJsonValue money = values.value(QStringLiteral("money"));
+        QVERIFY(money.isDouble());
         const QByteArray pattern = fixtures::patterned(0x10C70);
-        QCOMPARE(money, QString::number(quint8(pattern[0x3866]) | quint8(pattern[0x3867]) << 8));
+        QCOMPARE(money.toInt(), quint8(pattern[0x3866]) | quint8(pattern[0x3867]) << 8);
 
         r = quillbyte({QStringLiteral("set"), QStringLiteral("chrono-trigger"), file, QStringLiteral("money=1234"),
                        QStringLiteral("marle.hp=999")});
@@ -143,15 +146,6 @@ private slots:
             QVERIFY2(!opened.contains(library), library);
     }
 
-    // Without a command and without a display the program says so and exits before
-    // starting the window program.
-    void noDisplayIsToldBeforeAnyWindow()
-    {
-        const Run r = quillbyte({});
-        QCOMPARE(r.status, 2);
-        QVERIFY(r.err.contains("no display found"));
-    }
-
     // A user who may write the file but not its folder is told the folder is the cause; one
     // who may write both saves, and is warned that the file's owner and group (root's) could
     // not be kept. Run as nobody, since root may write anywhere.
@@ -196,6 +190,24 @@ private slots:
         }
         QCOMPARE(fixtures::readFile(file), expected);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ct.zst")});
+    }
+
+    // A window with no display to show it on has an exit status of its own, not that of a
+    // refused value.
+    void windowsWithoutADisplayExitWithTheirOwnStatus_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("launcher") << QStringList{};
+        QTest::newRow("open") << QStringList{"open", "chrono-trigger"};
+    }
+    void windowsWithoutADisplayExitWithTheirOwnStatus()
+    {
+        QFETCH(QStringList, args);
+        const Run r = quillbyte(args);
+        QCOMPARE(r.status, 4);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("no display found"), r.err.constData());
+        QVERIFY(quillbyte({QStringLiteral("--help")}).out.contains("4 no display"));
     }
 };
 

@@ -41,7 +41,7 @@ check() {
     local shown
     shown=$("$quillbyte" show "$editor" "$state" --json)
     grep -q "\"format\": \"$format\"" <<<"$shown" || { echo "$name: not named $format: $shown"; exit 1; }
-    grep -q "\"$field\": \"$value\"" <<<"$shown" || { echo "$name: $field not read as $value: $shown"; exit 1; }
+    grep -q "\"$field\": $value," <<<"$shown" || grep -q "\"$field\": $value$" <<<"$shown" || { echo "$name: $field not read as $value: $shown"; exit 1; }
     "$quillbyte" set "$editor" "$state" "$assignment"
     local addresses=() want="" peek
     read -r -a pairs <<<"$expected"
@@ -108,7 +108,7 @@ state="$home/.fceux/fcs/test.fc1"
 [ -f "$state" ] || { cat "$home/log.txt"; echo "FCEUX wrote no state"; exit 1; }
 shown=$("$quillbyte" show final-fantasy-1 "$state" --json)
 grep -q '"format": "FCEUX state' <<<"$shown" || { echo "fceux: format not named: $shown"; exit 1; }
-grep -q '"character-1.hp": "20816"' <<<"$shown" || { echo "fceux: hit points not read as 20816: $shown"; exit 1; }
+grep -q '"character-1.hp": 20816' <<<"$shown" || { echo "fceux: hit points not read as 20816: $shown"; exit 1; }
 "$quillbyte" set final-fantasy-1 "$state" character-1.hp=999
 fceux_run load.lua
 peek=$(cat "$home/peek.txt")
@@ -153,13 +153,13 @@ mv "$state" "$home/edited.state"
 local shown
 shown=$("$quillbyte" show shadowrun "$home/edited.state" --json)
 grep -q '"format": "BlastEm state"' <<<"$shown" || { echo "blastem: format not named: $shown"; exit 1; }
-grep -q '"body": "44"' <<<"$shown" || { echo "blastem: Body not read as 44: $shown"; exit 1; }
+grep -q '"body": 44' <<<"$shown" || { echo "blastem: Body not read as 44: $shown"; exit 1; }
 "$quillbyte" set shadowrun "$home/edited.state" body=7
 timeout 120 xvfb-run -a bash "$home/run.sh" -s "$home/edited.state" "$home/rom.bin"
 grep -q "Loaded $home/edited.state" "$home/log.txt" || { cat "$home/log.txt"; echo "BlastEm did not load the edited state"; exit 1; }
 [ -f "$state" ] || { cat "$home/log.txt"; echo "BlastEm wrote no state after loading"; exit 1; }
 shown=$("$quillbyte" show shadowrun "$state" --json)
-grep -q '"body": "7"' <<<"$shown" || { echo "blastem: after loading the edited state BlastEm holds: $shown"; exit 1; }
+grep -q '"body": 7' <<<"$shown" || { echo "blastem: after loading the edited state BlastEm holds: $shown"; exit 1; }
 echo "blastem: body=7, loaded by BlastEm, which saved it again with Body 7"
 }
 blastem_test

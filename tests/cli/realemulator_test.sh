@@ -31,7 +31,7 @@ for state in "$out"/bsnes-mercury-accuracy-lorom32k.state "$out"/retroarch-1.14-
     [ -f "$state" ] || continue
     name=$(basename "$state")
     shown=$("$quillbyte" show chrono-trigger "$state" --json)
-    grep -q '"chrono.hp": "24153"' <<<"$shown" || { echo "$name: Chrono's HP not read as 24153: $shown"; exit 1; }
+    grep -q '"chrono.hp": 24153,' <<<"$shown" || { echo "$name: Chrono's HP not read as 24153: $shown"; exit 1; }
     grep -q '"format": "' <<<"$shown" || { echo "$name: no format named: $shown"; exit 1; }
     "$quillbyte" set chrono-trigger "$state" chrono.hp=999
     case "$name" in

@@ -121,7 +121,7 @@ private slots:
                                              [&](const FieldRow& f) { return f.control == own.control; });
             QVERIFY2(joined != table.fields.end(), qPrintable(own.control));
             QVERIFY2(values.contains(joined->id), qPrintable(joined->id));
-            QCOMPARE(w->fieldText(own.control), values.value(joined->id).toString());
+            QCOMPARE(w->fieldText(own.control), fixtures::shownText(values.value(joined->id)));
         }
     }
 };

@@ -3,6 +3,7 @@
 
 #include "cli/commandline.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -24,6 +25,12 @@ inline CliResult runCli(QStringList args)
     o.flush();
     e.flush();
     return {status, out, err};
+}
+
+// A value of "show --json" as the window shows it: a number in decimal, a text as it is.
+inline QString shownText(const QJsonValue& value)
+{
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
 
 } // namespace fixtures
