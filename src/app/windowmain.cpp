@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     if (mode == cli::Mode::Open) {
         if (const int status = cli::open(QCoreApplication::arguments(), err); status != cli::kOk)
             return status;
+    } else if (mode == cli::Mode::Files) {
+        cli::openFiles(QCoreApplication::arguments(), err);
     } else {
         windows::showLauncher();
     }

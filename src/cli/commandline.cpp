@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -522,6 +523,8 @@ Mode modeOf(const QStringList& arguments)
         return Mode::Command;
     if (first.isEmpty() || first.startsWith(u'-'))
         return Mode::Launcher;
+    if (QFileInfo(first).isFile())
+        return Mode::Files;
     return Mode::Command; // an unknown command is reported as one
 }
 

@@ -25,6 +25,7 @@ constexpr int kNoDisplay = 4; // a window was asked for (launcher, open) and the
 enum class Mode {
     Launcher, // no subcommand: the launcher window
     Open,     // "open": a window, so a display is needed
+    Files,    // files named without a command (the desktop's "Open With"): a window too
     Command,  // everything else runs without widgets
 };
 // What the program's arguments (arguments[0] being the program) ask for. An argument

@@ -30,6 +30,8 @@
 #include "editors/snes/tokimeki.h"
 #include "editors/snes/zelda3.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -217,6 +219,20 @@ const FileEditor* findFileEditor(const QString& id)
         it = found.emplace(id, f).first;
     }
     return it->second ? &*it->second : nullptr;
+}
+
+QList<const FileEditor*> editorsFor(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    QList<const FileEditor*> out;
+    for (const FileEditor& e : fileEditors()) {
+        QString patterns = e.fileKinds;
+        if (const std::optional<fileadapters::Machine> machine = e.fields().machine)
+            patterns += u';' + otherEmulatorsFilter(*machine).pattern;
+        if (QDir::match(patterns.split(u';', Qt::SkipEmptyParts), name))
+            out << &e;
+    }
+    return out;
 }
 
 } // namespace catalogue

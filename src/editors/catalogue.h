@@ -58,5 +58,8 @@ struct FileEditor {
 // Grouped by console.
 const QList<FileEditor>& fileEditors();
 const FileEditor* findFileEditor(const QString& id);
+// The editors whose Open dialog offers a file of that name (their own kind, or another
+// emulator's state of their console), in the order of fileEditors().
+QList<const FileEditor*> editorsFor(const QString& fileName);
 
 } // namespace catalogue

@@ -12,4 +12,9 @@ namespace cli {
 // registry installed. Returns kOk when a window is showing.
 int open(const QStringList& arguments, QTextStream& err);
 
+// "quillbyte FILE..." (the desktop's "Open With"): each file opens in the editor whose
+// kinds of file fit it; where several fit, the user picks one from a short list (Cancel
+// skips the file). Returns kOk when a window is showing; the launcher shows when none is.
+int openFiles(const QStringList& arguments, QTextStream& err);
+
 } // namespace cli

@@ -102,6 +102,18 @@ std::optional<QString> QtPlatform::openFileNameIn(QWidget* owner, const QString&
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<int> QtPlatform::choose(QWidget* owner, const QString& prompt, const QString& title,
+                                      const QStringList& entries)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(owner, title.isEmpty() ? programTitle() : title, prompt, entries, 0,
+                                                 false, &ok);
+    if (!ok)
+        return std::nullopt;
+    const qsizetype index = entries.indexOf(chosen);
+    return index < 0 ? std::nullopt : std::optional<int>(int(index));
+}
+
 std::optional<QString> QtPlatform::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                             const QString& initial)
 {

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -40,6 +41,9 @@ public:
     }
     virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                             const QString& initial) = 0;
+    // A short list to pick one entry from; its index, or nothing when the user cancels.
+    virtual std::optional<int> choose(QWidget* owner, const QString& prompt, const QString& title,
+                                      const QStringList& entries) = 0;
     // Ends the program at once: no window is asked to close.
     virtual void endProgram() = 0;
     virtual void processEvents() = 0;
@@ -66,6 +70,8 @@ public:
                                           const QString& folder) override;
     std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                     const QString& initial) override;
+    std::optional<int> choose(QWidget* owner, const QString& prompt, const QString& title,
+                              const QStringList& entries) override;
     void endProgram() override;
     void processEvents() override;
     double secondsSinceMidnight() override;

@@ -1,6 +1,7 @@
 // "quillbyte open GAME [FILE]": the editor's window, as the launcher would open it, loaded
 // with FILE as Load would.
 #include "cli/commandline.h"
+#include "editors/catalogue.h"
 #include "launcher/openwindow.h"
 #include "launcher/registry.h"
 #include "support/fixtures.h"
@@ -105,6 +106,37 @@ private slots:
         auto* skill = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
         QVERIFY(skill);
         QCOMPARE(skill->text(), QStringLiteral("7"));
+    }
+
+    // Files named without a command (the desktop's "Open With"): the editors that open such
+    // a file are offered in a short list, the one chosen opens on the file; a kind no editor
+    // knows is said so, and the launcher shows.
+    void filesOpenInTheEditorChosen()
+    {
+        ScriptedPlatform platform;
+        QByteArray bytes = fixtures::patterned(0x10C70);
+        bytes[0x10C65] = char(150);
+        const QString file = fixtures::writeFile(dir_, QStringLiteral("ct.zst"), bytes);
+        const QString odd = fixtures::writeFile(dir_, QStringLiteral("notes.xyz"), "hello");
+        const QList<const catalogue::FileEditor*> fit = catalogue::editorsFor(file);
+        const auto it = std::find_if(fit.begin(), fit.end(), [](const catalogue::FileEditor* e) { return e->id == u"chrono-trigger"; });
+        QVERIFY(it != fit.end());
+        const int chrono = int(it - fit.begin());
+        QVERIFY(catalogue::editorsFor(file).size() > 1);
+        platform.chooseAnswers.enqueue(chrono);
+        QString err;
+        QTextStream e(&err);
+        QCOMPARE(cli::openFiles({QStringLiteral("quillbyte"), file, odd}, e), cli::kOk);
+        QCOMPARE(platform.choices.size(), 1);
+        QVERIFY(platform.choices.first().second.contains(QStringLiteral("Chrono Trigger (Super Nintendo)")));
+        EditorWindow* w = EditorWindow::findOpen(QStringLiteral("CTrigger"));
+        QVERIFY(w);
+        QCOMPARE(w->fileName(), file);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("150"));
+        QCOMPARE(platform.messages.size(), 1);
+        QVERIFY(platform.messages.first().text.contains(QStringLiteral("notes.xyz")));
+        // A kind one editor opens needs no question: its window opens at once.
+        QCOMPARE(catalogue::editorsFor(dir_.filePath(QStringLiteral("Player.dat"))).size(), 1);
     }
 
     void unknownGamesAndExtraArgumentsAreUsageErrors()

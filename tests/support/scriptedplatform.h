@@ -50,6 +50,13 @@ public:
         openFolders.append(folder);
         return openFileName(owner, title, filters);
     }
+    std::optional<int> choose(QWidget*, const QString& prompt, const QString&, const QStringList& entries) override
+    {
+        choices.append({prompt, entries});
+        if (chooseAnswers.isEmpty())
+            return std::nullopt;
+        return chooseAnswers.dequeue();
+    }
     std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString&, const QString&) override
     {
         inputPrompts.append(prompt);
@@ -68,6 +75,8 @@ public:
     QQueue<std::optional<QString>> openAnswers;
     QQueue<MessageAnswer> yesNoAnswers;
     QQueue<MessageAnswer> unsavedAnswers; // Save / Discard / Cancel questions
+    QList<std::pair<QString, QStringList>> choices; // prompts and entries of choose()
+    QQueue<int> chooseAnswers;
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<double> clock;
     std::function<void()> onProcessEvents;
