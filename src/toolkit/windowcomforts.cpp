@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -149,7 +150,7 @@ void fitToScreen(QWidget& window, QWidget* body)
     // Room for the window manager's title bar and borders.
     const QSize frame = window.frameGeometry().size() - window.geometry().size();
     const QSize room = screen->availableGeometry().size() - QSize(qMax(frame.width(), 16), qMax(frame.height(), 48));
-    const QSize size = window.size().boundedTo(room);
+    QSize size = window.size().boundedTo(room);
     if (size == window.size())
         return;
     auto* layout = body && body->parentWidget() ? qobject_cast<QBoxLayout*>(body->parentWidget()->layout()) : nullptr;
@@ -166,6 +167,9 @@ void fitToScreen(QWidget& window, QWidget* body)
         area->viewport()->setAutoFillBackground(false);
         body->setAutoFillBackground(false);
         layout->insertWidget(index, area, stretch);
+        // Room for the vertical scroll bar beside the pages, so they need no horizontal one.
+        if (size.height() < window.height())
+            size.setWidth(qMin(room.width(), size.width() + area->verticalScrollBar()->sizeHint().width()));
         // Moved while the window shows: shown again at once, not after the next events.
         body->show();
         area->show();
