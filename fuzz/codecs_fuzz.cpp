@@ -75,7 +75,7 @@ void checkPair(const char* name, const Codec& c, const QByteArray& bytes, bool h
     if (!holds)
         return;
     fuzz::check(back.has_value(), QStringLiteral("%1: \"%2\" shown for %3 is refused: %4").arg(QLatin1String(name), shown, fuzz::hex(bytes), why));
-    fuzz::check(*back == bytes || (back->isEmpty() && c.control == ValueKind::Flag),
+    fuzz::check(*back == bytes || (back->isEmpty() && c.kind == ValueKind::Flag),
                 QStringLiteral("%1: %2 shows \"%3\", stored as %4").arg(QLatin1String(name), fuzz::hex(bytes), shown, fuzz::hex(*back)));
 }
 
@@ -88,7 +88,7 @@ void checkStore(const char* name, const Codec& c, const QString& text, const QBy
         fuzz::check(!why.isEmpty(), QStringLiteral("%1: a refusal without a reason").arg(QLatin1String(name)));
         return;
     }
-    fuzz::check(out->size() == c.width || (out->isEmpty() && c.control == ValueKind::Flag),
+    fuzz::check(out->size() == c.width || (out->isEmpty() && c.kind == ValueKind::Flag),
                 QStringLiteral("%1: \"%2\" stored in %3 bytes").arg(QLatin1String(name), text, QString::number(out->size())));
     // What is stored shows as a text the codec stores the same way again.
     if (unambiguous && !out->isEmpty()) {
