@@ -161,8 +161,8 @@ std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& r
             const qint64 left = sentAt[i] + timeoutMs_ - clock.elapsed();
             if (left <= 0) {
                 if (tries[i] >= attempts_) {
-                    *why = QStringLiteral("RetroArch does not answer at %1 (no reply to %2 after %3 tries of %4 ms); is a "
-                                          "game running with network commands on (network_cmd_enable = \"true\")?")
+                    *why = QStringLiteral("RetroArch does not answer at %1 (no reply to %2 after %3 tries of %4 ms): check "
+                                          "that a game is running with network commands on (network_cmd_enable = \"true\")")
                                .arg(endpoint_.text(), QString::fromUtf8(requests[i].left(40).trimmed()),
                                     QString::number(attempts_), QString::number(timeoutMs_));
                     return std::nullopt;

@@ -23,7 +23,7 @@ fi
 out=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$out"
 }
@@ -70,9 +70,10 @@ history_list_enable = "false"
 network_cmd_enable = "true"
 network_cmd_port = "$port"
 EOF
-    # GameMode support aborts RetroArch when no D-Bus session bus exists.
-    HOME="$home" XDG_CONFIG_HOME="$home" dbus-run-session -- \
-        timeout 120 retroarch -v -c "$home/retroarch.cfg" -L "$core" "$cart" >"$home/log" 2>&1 &
+    # GameMode support aborts RetroArch when no D-Bus session bus exists. RetroArch runs
+    # in a process group of its own, ended as a whole by stop and on exit.
+    HOME="$home" XDG_CONFIG_HOME="$home" setsid dbus-run-session -- \
+        timeout --foreground 120 retroarch -v -c "$home/retroarch.cfg" -L "$core" "$cart" >"$home/log" 2>&1 &
     pids+=($!)
     for _ in $(seq 1 60); do
         case "$(ra "$port" GET_STATUS)" in
@@ -85,7 +86,7 @@ EOF
     exit 1
 }
 stop() {
-    ra "$port" QUIT >/dev/null || true
+    kill -- "-${pids[-1]}" 2>/dev/null || true
 }
 
 # expect_refusal NAME MESSAGE ARGS...: quillbyte exits 3 and says MESSAGE.
@@ -103,7 +104,9 @@ expect_refusal() {
 start snes "$bsnes" "$out/marker.sfc"
 status=$(ra "$port" GET_STATUS)
 echo "bsnes-mercury: $status"
+begin=$(date +%s%N)
 shown=$("$quillbyte" show chrono-trigger "retroarch:127.0.0.1:$port" --json)
+echo "bsnes-mercury: show read 128 KiB of work RAM in $((($(date +%s%N) - begin) / 1000000)) ms"
 grep -q '"chrono.hp": 24153,' <<<"$shown" || { echo "bsnes-mercury: Chrono's HP not read as 24153: $shown"; exit 1; }
 grep -q '"format": "RetroArch: ' <<<"$shown" || { echo "bsnes-mercury: the game is not named: $shown"; exit 1; }
 "$quillbyte" set chrono-trigger "retroarch:127.0.0.1:$port" chrono.hp=999
