@@ -360,6 +360,10 @@ public:
         if (!e)
             return kUsage;
         const QString file = inv.args[1];
+        if (inv.backup && retroarch::isLiveName(file))
+            return usageError(QStringLiteral("--backup keeps a copy of a file, and the running game in RetroArch (\"%1\") "
+                                             "is none; save a state in RetroArch first to keep one")
+                                  .arg(file));
         const FieldTable table = e->fields();
 
         // Every assignment and command is checked against the table before the file is read,

@@ -7,110 +7,21 @@
 #include "editors/catalogue.h"
 #include "support/clirun.h"
 #include "support/emulatorstates.h"
+#include "support/fakeretroarch.h"
 #include "support/files.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QNetworkDatagram>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
 #include "support/testmain.h"
 
-#include <atomic>
-#include <future>
-#include <thread>
+
+using fixtures::FakeRetroArch;
 
 namespace {
-
-// RetroArch's side of the network commands, on its own thread.
-class FakeRetroArch {
-public:
-    QString status = QStringLiteral("GET_STATUS PLAYING super_nes,Test Game,crc32=1a2b3c4d");
-    quint32 base = 0x7E0000;
-    QByteArray memory;
-    QString memoryFailure;       // when set, every memory command answers "-1 <this>"
-    bool dropFirstTry = false;   // ignore each distinct request the first time it comes
-    bool strayReplies = false;   // before each answer, an answer to a request never made
-    bool silent = false;
-
-    QMutex mutex;
-    QList<QPair<quint32, QByteArray>> writes;
-    int received = 0;
-
-    quint16 start()
-    {
-        std::promise<quint16> port;
-        std::future<quint16> bound = port.get_future();
-        thread_ = std::thread([this, &port] { serve(port); });
-        return bound.get();
-    }
-    ~FakeRetroArch()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    void serve(std::promise<quint16>& port)
-    {
-        QUdpSocket socket;
-        socket.bind(QHostAddress::LocalHost, 0);
-        port.set_value(socket.localPort());
-        QSet<QByteArray> seen;
-        while (!stop_) {
-            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(20))
-                continue;
-            while (socket.hasPendingDatagrams()) {
-                const QNetworkDatagram d = socket.receiveDatagram();
-                QMutexLocker lock(&mutex);
-                ++received;
-                if (silent)
-                    continue;
-                const QByteArray request = d.data().trimmed();
-                if (dropFirstTry && !seen.contains(request)) {
-                    seen.insert(request);
-                    continue;
-                }
-                if (strayReplies)
-                    socket.writeDatagram("READ_CORE_MEMORY 1 00 00", d.senderAddress(), d.senderPort());
-                socket.writeDatagram(answer(request), d.senderAddress(), d.senderPort());
-            }
-        }
-    }
-
-    QByteArray answer(const QByteArray& request)
-    {
-        const QList<QByteArray> w = request.split(' ');
-        if (w[0] == "GET_STATUS")
-            return status.toUtf8();
-        const quint32 address = w.value(1).toUInt(nullptr, 16);
-        QByteArray reply = w[0] + ' ' + QByteArray::number(address, 16);
-        if (!memoryFailure.isEmpty())
-            return reply + " -1 " + memoryFailure.toUtf8();
-        const qint64 at = qint64(address) - base;
-        if (w[0] == "READ_CORE_MEMORY") {
-            const qint64 n = w.value(2).toLongLong();
-            for (qint64 i = at; i < at + n && i >= 0 && i < memory.size(); ++i)
-                reply += ' ' + QByteArray::number(quint8(memory[i]), 16).rightJustified(2, '0').toUpper();
-            return reply;
-        }
-        QByteArray bytes;
-        for (qsizetype i = 2; i < w.size(); ++i)
-            bytes += char(w[i].toUInt(nullptr, 16));
-        if (at < 0 || at + bytes.size() > memory.size())
-            return reply + " -1 no memory at address";
-        memory.replace(at, bytes.size(), bytes);
-        writes.append({address, bytes});
-        return reply + ' ' + QByteArray::number(bytes.size());
-    }
-
-    std::thread thread_;
-    std::atomic<bool> stop_ = false;
-};
 
 struct Console {
     fileadapters::Machine machine;
@@ -345,6 +256,18 @@ private slots:
         QVERIFY(!retroarch::parseName(QStringLiteral("retroarch:pi.lan:70000"), &why));
         QVERIFY2(why.contains("retroarch:pi.lan:70000"), qPrintable(why));
         QVERIFY(!retroarch::isLiveName(QStringLiteral("/home/me/retroarch.srm")));
+
+        // No copy of a running game is kept: --backup is refused before anything is sent.
+        FakeRetroArch running;
+        running.memory = ramPattern(0x20000);
+        const quint16 runningPort = running.start();
+        const QString field = catalogue::findFileEditor("chrono-trigger")->fields().fields.first().id;
+        const fixtures::CliResult backup =
+            fixtures::runCli({"set", "chrono-trigger", live(runningPort), field + QStringLiteral("=1"), "--backup"});
+        QCOMPARE(backup.status, cli::kUsage);
+        QVERIFY2(backup.err.contains("--backup"), qPrintable(backup.err));
+        QMutexLocker runningLock(&running.mutex);
+        QCOMPARE(running.received, 0);
 
         FakeRetroArch ra;
         const quint16 port = ra.start();
