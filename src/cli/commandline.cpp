@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "core/fieldids.h"
+#include "core/retroarch.h"
 #include "core/savefile.h"
 #include "core/session.h"
 #include "editors/catalogue.h"
@@ -36,6 +37,11 @@ QString usage()
         "                                     Save does; --arm applies an arming command's fill,\n"
         "                                     --backup keeps the previous file as FILE.bak\n"
         "  open GAME [FILE]                   opens the editor's window, on FILE if given\n"
+        "\n"
+        "FILE may be retroarch: or retroarch:HOST:PORT (default 127.0.0.1:55355): the game running\n"
+        "in RetroArch with network commands on (network_cmd_enable = \"true\"); show reads its\n"
+        "memory and set writes the changed fields into it (Super Nintendo, Game Boy and NES\n"
+        "editors).\n"
         "\n"
         "Values are given as the window shows them: a number, a name from a list (exactly as\n"
         "listed; a near miss gets the right name suggested), 1 or 0 for a check box. 'show --json'\n"
@@ -354,6 +360,10 @@ public:
         if (!e)
             return kUsage;
         const QString file = inv.args[1];
+        if (inv.backup && retroarch::isLiveName(file))
+            return usageError(QStringLiteral("--backup keeps a copy of a file, and the running game in RetroArch (\"%1\") "
+                                             "is none; save a state in RetroArch first to keep one")
+                                  .arg(file));
         const FieldTable table = e->fields();
 
         // Every assignment and command is checked against the table before the file is read,
@@ -401,7 +411,10 @@ public:
         // Another quillbyte saving this file waits until this one has read, changed and
         // written it (and this one for it), so both changes land. A file that cannot be
         // locked is left to the load to report.
-        const savefile::Lock lock(file);
+        // (The running game in RetroArch is no file to lock.)
+        std::optional<savefile::Lock> lock;
+        if (!retroarch::isLiveName(file))
+            lock.emplace(file);
         int status = kOk;
         const std::unique_ptr<EditSession> session = load(*e, file, &status);
         if (!session)

@@ -983,6 +983,14 @@ Region nativeWorkRam(const Declared& declared)
     return Region{first.image, first.size};
 }
 
+QList<RamSpan> ramSpans(const Declared& declared)
+{
+    QList<RamSpan> spans;
+    for (const Span& span : nativeSpans(declared))
+        spans.append({span.image, span.ram, span.size});
+    return spans;
+}
+
 QString nativeName(Machine machine)
 {
     return machine == Machine::SuperNintendo ? kZsnesName : kGenecystName;

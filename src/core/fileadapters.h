@@ -96,6 +96,15 @@ Region nativeWorkRam(Machine machine);
 // Where the RAM other emulators' states are opened through lies in an editor's native
 // layout: work RAM, or on the NES the cartridge's battery RAM.
 Region nativeWorkRam(const Declared& declared);
+// A stretch of the native layout kept by a stretch of the console's RAM (the RAM other
+// emulators' states are opened through: nativeWorkRam()), from that RAM's first byte. Two
+// stretches may alias one RAM byte (HelloGB's echo of $C000-$DDFF).
+struct RamSpan {
+    qint64 image;
+    qint64 ram;
+    qint64 size;
+};
+QList<RamSpan> ramSpans(const Declared& declared);
 // The native format's name, as a status line names it: "ZSNES savestate".
 QString nativeName(Machine machine);
 

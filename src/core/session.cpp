@@ -1,5 +1,6 @@
 #include "core/session.h"
 
+#include "core/retroarch.h"
 #include "core/savefile.h"
 
 #include <QDir>
@@ -66,6 +67,23 @@ savefile::ReadResult EditSession::readFile(std::optional<fileadapters::FileImage
     opened->reset();
     foreignFormat_.clear();
     const fileadapters::Declared declared = table_.declared();
+    if (retroarch::isLiveName(fileName_)) {
+        // The running game: its console's RAM, read through RetroArch's network commands.
+        savefile::ReadResult live;
+        QString why;
+        if (const std::optional<retroarch::Endpoint> endpoint = retroarch::parseName(fileName_, &why)) {
+            retroarch::Connection connection(*endpoint);
+            retroarch::Status status;
+            if (std::optional<fileadapters::FileImage> image = retroarch::open(connection, declared, &status, &why)) {
+                foreignFormat_ = image->format;
+                *opened = std::move(image);
+            }
+        }
+        if (!*opened)
+            live.error = QStringLiteral("\"%1\" cannot be read: %2.").arg(fileName_, why);
+        runFileAccessStep();
+        return live;
+    }
     if (!table_.machine) {
         runFileAccessStep();
         // Only what the fields need, and the header a notice looks at.
@@ -384,6 +402,9 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
 
 bool EditSession::changedOnDisk() const
 {
+    // A running game changes all the time; a save writes only the edited fields into it.
+    if (retroarch::isLiveName(fileName_))
+        return false;
     return !fileName_.isEmpty() && read_.ok() && readPath_ == fileName_ && !savefile::unchangedSince(fileName_, read_);
 }
 
@@ -427,6 +448,8 @@ savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByte
                                                   const savefile::RewriteOptions& options, QByteArray* patched)
 {
     const QString shownName = QDir::toNativeSeparators(fileName_);
+    if (retroarch::isLiveName(fileName_))
+        return rewriteLive(patch, patched);
     const bool keptForeign = image_ && !image_->native && readPath_ == fileName_;
     std::optional<fileadapters::FileImage> used;
     const auto patchFile = [&](QByteArray& file, bool asExpected) -> QString {
@@ -491,4 +514,38 @@ savefile::RewriteResult EditSession::rewriteImage(const std::function<void(QByte
         foreignFormat_ = image_->native ? QString() : image_->format;
     }
     return rewritten;
+}
+
+savefile::RewriteResult EditSession::rewriteLive(const std::function<void(QByteArray&)>& patch, QByteArray* patched)
+{
+    savefile::RewriteResult result;
+    if (!image_ || readPath_ != fileName_ || !read_.ok()) {
+        result.error = QStringLiteral("\"%1\" was not read from RetroArch: load it first. Nothing was written.").arg(fileName_);
+        return result;
+    }
+    QByteArray image = image_->bytes;
+    patch(image);
+    bool outside = image.size() != image_->bytes.size();
+    for (qsizetype i = 0; !outside && i < image.size(); ++i)
+        outside = image[i] != image_->bytes[i] && !image_->holds(i, 1);
+    if (outside) {
+        result.error = QStringLiteral("This save would change bytes outside the console memory \"%1\" reaches. Nothing "
+                                      "was written.")
+                           .arg(fileName_);
+        return result;
+    }
+    QString why;
+    const std::optional<retroarch::Endpoint> endpoint = retroarch::parseName(fileName_, &why);
+    if (endpoint) {
+        retroarch::Connection connection(*endpoint);
+        why = retroarch::writeChanges(connection, table_.declared(), image_->bytes, image);
+    }
+    if (!why.isEmpty()) {
+        result.error = QStringLiteral("The running game (\"%1\") could not be changed: %2.").arg(fileName_, why);
+        return result;
+    }
+    image_->bytes = image;
+    *patched = image;
+    result.written = read_;
+    return result;
 }

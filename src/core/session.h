@@ -32,6 +32,8 @@ public:
     // control.
     QString fieldName(const QString& control) const;
 
+    // A file name "retroarch:" or "retroarch:HOST:PORT" is the game running in RetroArch
+    // (core/retroarch.h): a load reads its console memory, a save writes the changed bytes.
     QString fileName() const { return fileName_; }
     void setFileName(const QString& path) { fileName_ = path; }
 
@@ -143,6 +145,8 @@ private:
     // kept image and read_ are the file as written, and *patched the image patched.
     savefile::RewriteResult rewriteImage(const std::function<void(QByteArray&)>& patch,
                                          const savefile::RewriteOptions& options, QByteArray* patched);
+    // rewriteImage() for the running game in RetroArch: the changed bytes written to it.
+    savefile::RewriteResult rewriteLive(const std::function<void(QByteArray&)>& patch, QByteArray* patched);
     std::optional<QByteArray> storedBytes(const FieldRow& f, QString* why) const;
     QString notKeptText(const savefile::RewriteResult& rewritten) const;
 

@@ -1,6 +1,7 @@
 #include "toolkit/editorwindow.h"
 
 #include "core/fileadapters.h"
+#include "core/retroarch.h"
 #include "core/savefile.h"
 #include "core/settings.h"
 #include "toolkit/chrome.h"
@@ -115,6 +116,18 @@ void EditorWindow::buildMenus()
             connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
     }
     chrome_->addFileItems(*this, *file);
+    if (desc_.machine && retroarch::consoleBase(*desc_.machine)) {
+        QAction* live = addAction(file, QStringLiteral("MenuFileConnectRetroArch"), QStringLiteral("Connect to &RetroArch"));
+        live->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+        connect(live, &QAction::triggered, this, [this] { connectToRetroArch(); });
+        QAction* refresh = addAction(file, QStringLiteral("MenuFileRefresh"), QStringLiteral("&Refresh"));
+        refresh->setShortcut(QKeySequence(Qt::Key_F5));
+        connect(refresh, &QAction::triggered, this, [this] {
+            if (!fileName().isEmpty())
+                readFields(true);
+            updateStatus();
+        });
+    }
     if (desc_.hasLimit) {
         limit_ = addAction(file, QStringLiteral("MenuFileLimit"), QStringLiteral("L&imit"));
         limit_->setCheckable(true);
@@ -689,6 +702,13 @@ void EditorWindow::openFile(const QString& path)
     fileBecameKnown();
 }
 
+void EditorWindow::connectToRetroArch(const QString& address)
+{
+    if (!retroarch::isLiveName(fileName()))
+        fileBeforeLive_ = fileName();
+    openFile(address);
+}
+
 bool EditorWindow::readFields(bool report)
 {
     session_.setFileName(fileName());
@@ -1050,7 +1070,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         return;
     }
     if (!desc_.settingsFile.isEmpty()) {
-        const QString error = settings::writeLine(desc_.settingsFile, fileName_);
+        // A running game is not remembered: the next start opens the file before it.
+        const QString error =
+            settings::writeLine(desc_.settingsFile, retroarch::isLiveName(fileName_) ? fileBeforeLive_ : fileName_);
         if (!error.isEmpty())
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }
@@ -1301,6 +1323,12 @@ void EditorWindow::updateStatus()
         return;
     const QString name = fileName();
     statusFile_->setToolTip(QString());
+    if (retroarch::isLiveName(name)) {
+        // "RetroArch: <content> (crc32 ...)" once read, so the user sees which game is edited.
+        statusFile_->setText(session_.foreignFormat().isEmpty() ? name : session_.foreignFormat());
+        statusFile_->setToolTip(name);
+        return;
+    }
     if (!name.isEmpty()) {
         statusFile_->setText(QFileInfo(name).absoluteFilePath());
         statusFile_->setToolTip(statusFile_->text());

@@ -69,6 +69,10 @@ public:
     void startupLoad();               // settings file, then the remembered file
     void pickFile();                  // the Open dialog, then read
     void openFile(const QString& path); // read path as Load does once the dialog returns it
+    // The game running in RetroArch in place of a file ("retroarch:" or
+    // "retroarch:HOST:PORT"): Save writes the changed fields into it, Refresh reads it
+    // again, Load returns to files.
+    void connectToRetroArch(const QString& address = QStringLiteral("retroarch:"));
     bool readFields(bool report);     // read every field from the open file
     bool save();                      // check, patch, replace, confirm
     void cancel();                    // read again, discarding edits
@@ -189,6 +193,7 @@ private:
     bool switching_ = false;
     bool shownBefore_ = false;
     QString startFile_;
+    QString fileBeforeLive_; // the file remembered on closing while connected to RetroArch
     QLabel* statusFile_ = nullptr;
     QLabel* statusNotice_ = nullptr;
     QFileSystemWatcher* watcher_ = nullptr;
