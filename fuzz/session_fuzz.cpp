@@ -78,7 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const EditSession::LoadResult loaded = session.load();
     // The one rule every front end follows.
-    const bool startsForeign = !fileadapters::recognise(content, session.table().declared()).native;
+    // Adapters that decide by more than the first bytes (a battery save by its name and size,
+    // Gambatte by walking its items, its mark being two bytes) pass a file that is not theirs
+    // on to the next one, so starting like them is no promise.
+    const fileadapters::FileAdapter& kind = fileadapters::recognise(content, session.table().declared());
+    const bool startsForeign = !kind.native && kind.name != QStringLiteral("Gambatte state")
+        && !kind.name.endsWith(QStringLiteral("battery save"));
     if (!loaded.ok()) {
         fuzz::check(startsForeign, QStringLiteral("%1: a file of no other kind does not load: %2").arg(editor->id, loaded.error));
         fuzz::check(loaded.error.contains(path), QStringLiteral("%1: a refusal that names no file: %2").arg(editor->id, loaded.error));

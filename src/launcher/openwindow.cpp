@@ -11,6 +11,18 @@
 #include <QWidget>
 
 namespace cli {
+namespace {
+
+// As windows::open() shows the windows it creates: deleted when closed, in front.
+void showOpened(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 int open(const QStringList& arguments, QTextStream& err)
 {
@@ -24,7 +36,7 @@ int open(const QStringList& arguments, QTextStream& err)
         err << "quillbyte: the window of " << r->id << " cannot be opened\n";
         return kUsage;
     }
-    window->show();
+    showOpened(window);
     return kOk;
 }
 
@@ -60,7 +72,7 @@ int openFiles(const QStringList& arguments, QTextStream& err)
             err << "quillbyte: the window of " << editor->id << " cannot be opened\n";
             continue;
         }
-        window->show();
+        showOpened(window);
         ++shown;
     }
     if (shown == 0)
