@@ -55,6 +55,9 @@ fi
 installed_before=$(dpkg-query -W -f='${Status}' quillbyte 2>/dev/null || true)
 [ "$installed_before" != "install ok installed" ] || fail "quillbyte is installed already; remove it first"
 dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+# Triggers that dpkg may leave pending (desktop-file-utils' "noawait" one builds the cache
+# gio reads), run as apt runs them at the end of an installation.
+dpkg --triggers-only --pending >/dev/null 2>&1 || true
 trap 'dpkg -r quillbyte >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 [ "$(command -v quillbyte)" = /usr/bin/quillbyte ] || fail "quillbyte is not on the PATH"
 env -u DISPLAY -u WAYLAND_DISPLAY quillbyte list | grep -q '^chrono-trigger ' || fail "the installed program does not list its editors"
