@@ -185,6 +185,20 @@ struct EditorDescription : FieldTable {
     // kind); unset: the caption stays.
     std::function<QString(const EditSession&)> captionOfFile;
 
+    // A bold title above the pages (designer name and text); empty: none.
+    QString titleControl;
+    QString titleText;
+    // Menus of items that do nothing (the window always edits the same offsets), between
+    // the frame's menus and Help.
+    struct InertMenu {
+        QString name;
+        QString caption;
+        QList<std::pair<QString, QString>> items; // designer name, caption
+    };
+    QList<InertMenu> inertMenus;
+    // Exit closes this window, as its close box does, instead of ending the program.
+    bool exitClosesWindow = false;
+
     Backdrop background;
     Backdrop aboutBackground; // the about window of the button layout
 

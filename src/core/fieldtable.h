@@ -39,6 +39,12 @@ struct FieldRow {
     QString caption;
     // What the control shows until a file is read ("Load a File!!"); empty: nothing.
     QString textBeforeFile;
+    // The control whose row this field's caption and control join, at its right ("HP [ ] / [ ]");
+    // empty: a row of its own.
+    QString beside;
+    // A choice's list starts empty in the window (a command of the game fills it); the
+    // value is shown and stored as ever.
+    bool listFilledLater = false;
 };
 
 // A command button that arms and disarms a fill (its caption shows "OK!" while armed).

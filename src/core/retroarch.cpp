@@ -2,12 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QMap>
-#include <QNetworkDatagram>
-#include <QThread>
-#include <QUdpSocket>
+
+#include <cerrno>
+#include <cstring>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace retroarch {
 namespace {
@@ -121,21 +124,34 @@ Connection::Connection(Endpoint endpoint, int timeoutMs, int attempts)
 
 std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& requests, QString* why, int window)
 {
-    QHostAddress address(endpoint_.host);
-    if (address.isNull()) {
-        const QHostInfo info = QHostInfo::fromName(endpoint_.host);
-        if (info.addresses().isEmpty()) {
-            *why = QStringLiteral("the host \"%1\" is not known (%2)").arg(endpoint_.host, info.errorString());
-            return std::nullopt;
-        }
-        address = info.addresses().first();
-    }
-    QUdpSocket socket;
-    const bool v4 = address.protocol() == QAbstractSocket::IPv4Protocol;
-    if (!socket.bind(v4 ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6), 0)) {
-        *why = QStringLiteral("no UDP socket could be opened (%1)").arg(socket.errorString());
+    // Plain datagram sockets: the commands run in QtCore-only processes, and one
+    // blocking exchange of a few datagrams needs no event loop.
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_protocol = IPPROTO_UDP;
+    addrinfo* found = nullptr;
+    const QByteArray host = endpoint_.host.toUtf8();
+    const QByteArray service = QByteArray::number(endpoint_.port);
+    if (const int rc = getaddrinfo(host.constData(), service.constData(), &hints, &found); rc != 0 || !found) {
+        *why = QStringLiteral("the host \"%1\" is not known (%2)")
+                   .arg(endpoint_.host, QString::fromLocal8Bit(gai_strerror(rc)));
         return std::nullopt;
     }
+    sockaddr_storage address{};
+    const socklen_t addressLength = found->ai_addrlen;
+    std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+    const int family = found->ai_family;
+    freeaddrinfo(found);
+
+    const int fd = ::socket(family, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_UDP);
+    if (fd < 0) {
+        *why = QStringLiteral("no UDP socket could be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
 
     const qsizetype n = requests.size();
     QList<QByteArray> replies(n);
@@ -145,7 +161,9 @@ std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& r
     QElapsedTimer clock;
     clock.start();
     const auto send = [&](qsizetype i) {
-        socket.writeDatagram(requests[i], address, endpoint_.port);
+        // A lost datagram is a lost try: the retry below covers it, as it covers a lost reply.
+        (void)::sendto(fd, requests[i].constData(), size_t(requests[i].size()), MSG_NOSIGNAL,
+                       reinterpret_cast<const sockaddr*>(&address), addressLength);
         ++tries[i];
         sentAt[i] = clock.elapsed();
     };
@@ -173,16 +191,26 @@ std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& r
                 wait = qMin(wait, left);
             }
         }
-        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(int(qMax<qint64>(1, wait))))
-            QThread::msleep(quint64(qMin<qint64>(wait, 5))); // an ICMP error wakes the wait at once
-        while (socket.hasPendingDatagrams()) {
-            const QNetworkDatagram d = socket.receiveDatagram();
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, int(qMax<qint64>(1, wait))) <= 0)
+            continue;
+        // RetroArch's replies fit one datagram; a memory reply is at most "READ_CORE_MEMORY
+        // <address>" and three characters a byte.
+        QByteArray datagram(65536, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::recv(fd, datagram.data(), size_t(datagram.size()), 0);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                break; // EAGAIN: all read; ECONNREFUSED and the like: the retries decide
+            }
+            const QByteArray reply = datagram.left(got);
             // A late answer to an earlier try, or to another program, is no answer here.
-            const auto found = waiting.find(replyKey(d.data()));
-            if (found == waiting.end())
+            const auto match = waiting.find(replyKey(reply));
+            if (match == waiting.end())
                 continue;
-            replies[found.value()] = d.data().trimmed();
-            waiting.erase(found);
+            replies[match.value()] = reply.trimmed();
+            waiting.erase(match);
             ++answered;
         }
     }

@@ -133,8 +133,11 @@ void EditorWindow::buildMenus()
         limit_->setCheckable(true);
         limit_->setChecked(true);
     }
-    connect(addAction(file, chrome_->exitName(), QStringLiteral("E&xit")), &QAction::triggered, this,
-            &EditorWindow::exitProgram);
+    QAction* exit = addAction(file, chrome_->exitName(), QStringLiteral("E&xit"));
+    if (desc_.exitClosesWindow)
+        connect(exit, &QAction::triggered, this, &QWidget::close);
+    else
+        connect(exit, &QAction::triggered, this, &EditorWindow::exitProgram);
 
     if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
@@ -177,6 +180,11 @@ void EditorWindow::buildMenus()
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
+    for (const EditorDescription::InertMenu& inert : desc_.inertMenus) {
+        QMenu* menu = addMenu(inert.name, inert.caption);
+        for (const auto& [name, caption] : inert.items)
+            addAction(menu, name, caption);
+    }
     if (!desc_.aboutText.isEmpty() || desc_.hasAbout) {
         QMenu* help = addMenu(QStringLiteral("MenuHelp"), QStringLiteral("&Help"));
         const QString aboutName = desc_.aboutMenuName.isEmpty() ? chrome_->aboutName() : desc_.aboutMenuName;
@@ -211,9 +219,13 @@ void EditorWindow::addRow(int page, QWidget* label, QWidget* widget, const QList
         return;
     }
     auto* line = new QHBoxLayout;
-    line->addWidget(widget, 1);
+    // Buttons take what the control leaves; fields keep their own width, packed at the left.
+    const bool fields = std::any_of(right.begin(), right.end(), [](QWidget* w) { return !qobject_cast<QPushButton*>(w); });
+    line->addWidget(widget, fields ? 0 : 1);
     for (QWidget* w : right)
         line->addWidget(w);
+    if (fields)
+        line->addStretch(1);
     grid->addLayout(line, row, at, 1, span);
 }
 
@@ -252,7 +264,8 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
     case ValueKind::OpenChoice: {
         auto* combo = new QComboBox;
         combo->setEditable(field.codec.kind == ValueKind::OpenChoice);
-        combo->addItems(field.codec.choices);
+        if (!field.listFilledLater)
+            combo->addItems(field.codec.choices);
         combo->setCurrentIndex(-1);
         w = combo;
         break;
@@ -269,6 +282,15 @@ void EditorWindow::buildBody()
 {
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
+    if (!desc_.titleText.isEmpty()) {
+        auto* title = new QLabel(desc_.titleText);
+        title->setObjectName(desc_.titleControl);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        controls_.insert(desc_.titleControl, title);
+        outer->addWidget(title);
+    }
     // The pages scroll when the screen is too small for them; the buttons below stay in view.
     auto* body = new QWidget;
     auto* content = new QVBoxLayout(body);
@@ -324,7 +346,7 @@ void EditorWindow::buildBody()
     QList<Row> rows;
     QList<Row> placed;
     QHash<QString, QString> placedAfter;
-    QHash<QString, QList<QWidget*>> beside; // buttons at the right of a control, in its row
+    QHash<QString, QList<QWidget*>> beside; // buttons, captions and fields at the right of a control, in its row
     const auto captionFor = [this](const QString& text, const QString& name, const QString& control, QWidget* buddy) -> QLabel* {
         if (text.isEmpty())
             return nullptr;
@@ -375,7 +397,13 @@ void EditorWindow::buildBody()
         QLabel* label = f.codec.kind == ValueKind::Flag
             ? nullptr
             : captionFor(f.caption.isEmpty() ? f.label : f.caption, f.labelName, f.control, w);
-        rows.append({f.page, f.control, label, w});
+        if (f.beside.isEmpty()) {
+            rows.append({f.page, f.control, label, w});
+            continue;
+        }
+        if (label)
+            beside[f.beside].append(label);
+        beside[f.beside].append(w);
     }
     for (const ArmingRow& a : desc_.arming) {
         if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
@@ -1168,6 +1196,17 @@ QPushButton* EditorWindow::addCommandButton(const QString& name, const QString& 
     controls_.insert(name, b);
     buttonRow_->addWidget(b);
     return b;
+}
+
+void EditorWindow::addBelowRows(int page, QWidget* widget)
+{
+    // The last row is the empty one that takes the page's spare height: the widget goes
+    // there, and a new empty row below it takes the spare height.
+    QGridLayout* grid = pageLayout(page);
+    const int row = grid->rowCount() - 1;
+    grid->setRowStretch(row, 0);
+    grid->addWidget(widget, row, 0, 1, 2); // under the captions and controls
+    grid->setRowStretch(row + 1, 1);
 }
 
 // ---------------------------------------------------------------- about window

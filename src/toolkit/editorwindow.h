@@ -119,6 +119,8 @@ public:
     QAction* addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
                          const QString& caption);
     QPushButton* addCommandButton(const QString& name, const QString& caption);
+    // Adds widget across a page below its rows (a group of controls of the game's own).
+    void addBelowRows(int page, QWidget* widget);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

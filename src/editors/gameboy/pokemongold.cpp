@@ -97,6 +97,7 @@ EditorDescription pokemonGoldDescription()
     s.hasLimit = false;
     s.keyFilter = false; // what a field cannot hold is refused on saving
     s.savedCaption = QStringLiteral("Pok\u00e9mon Gold");
+    s.exitClosesWindow = true; // as the close box does; the launcher stays
     s.saveControl = QStringLiteral("Command2");
     s.cancelControl = QStringLiteral("Command3");
     s.aboutMenuCaption = QStringLiteral("&About");

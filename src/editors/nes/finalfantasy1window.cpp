@@ -37,12 +37,7 @@ void addMagicFrame(EditorWindow& w, int c)
         grid->addWidget(new QLabel(QStringLiteral("Spell %1").arg(i + 1)), i + 1, 0);
         grid->addWidget(spells, i + 1, 1);
     }
-    // Below the stats, in the empty row that takes the page's spare height.
-    auto* page = qobject_cast<QGridLayout*>(w.page(c)->layout());
-    const int row = page->rowCount() - 1;
-    page->setRowStretch(row, 0);
-    page->addWidget(frame, row, 0, 1, 2);
-    page->setRowStretch(row + 1, 1);
+    w.addBelowRows(c, frame); // below the stats
 }
 
 const windowparts::Quirks quirks({QStringLiteral("FFI")}, [](const QString&) {

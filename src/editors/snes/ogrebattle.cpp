@@ -51,9 +51,23 @@ std::optional<int> SaveClass(const QString& text)
     return std::nullopt;
 }
 
+QString element(const char* base, int page)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(page);
+}
+
+Switch switchOf(const QString& window)
+{
+    if (window == u"OgreBattle")
+        return {QStringLiteral("MenuOtherStuffChar4996"), QStringLiteral("Char 49-96!"), QStringLiteral("OgreBattle2")};
+    return {QStringLiteral("MenuOtherStuffChar4997"), QStringLiteral("Char. 1-48"), QStringLiteral("OgreBattle")};
+}
+
 } // namespace ogrebattle
 
 namespace {
+
+using ogrebattle::element;
 
 constexpr int kPanels = 49;
 
@@ -83,12 +97,13 @@ struct UnitField {
     const char* id;
     qint64 base; // unit u is at base + width * u
     bool word;
+    bool onHpLine = false; // beside HP instead of a row of its own
 };
 
 // In the order a unit is read and written.
 const UnitField kUnit[] = {
     {"Text1", "Label2", "HP", "HP", "hp", 0x15AD, true},
-    {"Text2", "Label3", "/", "Max HP", "max-hp", 0x16ED, true},
+    {"Text2", "Label3", "/", "Max HP", "max-hp", 0x16ED, true, true},
     {"Text3", "Label4", "Strength", "Strength", "strength", 0xFE5F, false},
     {"Text4", "Label5", "Agility", "Agility", "agility", 0xFEFF, false},
     {"Text5", "Label6", "Intelligence", "Intelligence", "intelligence", 0xFF9F, false},
@@ -97,20 +112,12 @@ const UnitField kUnit[] = {
     {"Text8", "Label9", "Luck", "Luck", "luck", 0x100A3, false},
 };
 
-QString element(const char* base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
 // One of the two windows: its 49 elements hold the units from firstUnit on; the first is
 // shown as firstNumber.
 struct Part {
     QString windowName;
     int firstUnit;
     int firstNumber;
-    QString switchItem;
-    QString switchCaption;
-    QString otherWindow;
     QString returnWindow;
 };
 
@@ -126,6 +133,8 @@ EditorDescription describe(const Part& part)
     s.hasLimit = false;
     s.keyFilter = false;
     s.returnTo = part.returnWindow;
+    s.titleControl = QStringLiteral("Label10");
+    s.titleText = QStringLiteral("Ogre Battle");
     s.savedCaption = QStringLiteral("Ogre Battle");
     s.aboutCaption = QStringLiteral("Ogre Battle");
     s.aboutText = QStringLiteral("Well, I made this editor due to many requests.  After\r\n"
@@ -154,21 +163,22 @@ EditorDescription describe(const Part& part)
                          f.word ? codec::word() : codec::byte(), std::nullopt, i, element(f.labelName, i),
                          unit + QLatin1String(f.id)};
             row.messageName = named + QLatin1String(f.name);
+            if (f.onHpLine) // "HP [HP] / [Max HP]"
+                row.beside = element("Text1", i);
             s.fields.append(row);
         }
         FieldRow classRow{element("Combo1", i), QStringLiteral("Class"), {0x146D + u}, classCodec(), std::nullopt, i,
                           element("Label11", i), unit + QStringLiteral("class")};
         classRow.messageName = named + QStringLiteral("Class");
+        classRow.listFilledLater = true; // Show Classes fills the lists
         s.fields.append(classRow);
     }
 
     return s;
 }
 
-const Part kFirstWindow{QStringLiteral("OgreBattle"), 0, 1, QStringLiteral("MenuOtherStuffChar4996"),
-                        QStringLiteral("Char 49-96!"), QStringLiteral("OgreBattle2"), QString()};
-const Part kSecondWindow{QStringLiteral("OgreBattle2"), 49, 49, QStringLiteral("MenuOtherStuffChar4997"),
-                         QStringLiteral("Char. 1-48"), QStringLiteral("OgreBattle"), QStringLiteral("OgreBattle")};
+const Part kFirstWindow{QStringLiteral("OgreBattle"), 0, 1, QString()};
+const Part kSecondWindow{QStringLiteral("OgreBattle2"), 49, 49, QStringLiteral("OgreBattle")};
 
 } // namespace
 

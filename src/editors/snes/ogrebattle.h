@@ -21,4 +21,15 @@ QString GetClass(int code);
 // The code of a class name, or the number the text holds; nothing for any other text.
 std::optional<int> SaveClass(const QString& text);
 
+// A unit page's control: "<base>(<page>)".
+QString element(const char* base, int page);
+
+// The Other Stuff item of a window that switches to its other window.
+struct Switch {
+    QString item;
+    QString caption;
+    QString otherWindow;
+};
+Switch switchOf(const QString& window);
+
 } // namespace ogrebattle

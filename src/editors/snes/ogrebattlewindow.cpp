@@ -1,37 +1,16 @@
-// Ogre Battle's windows: a bold title, HP and Max HP on one line, class lists filled by
-// Show Classes, the Other Stuff menu (the other window, Max out!, Low and High Ali), and
-// failures reported as numbered errors.
+// Ogre Battle's windows: class lists filled by Show Classes, the Other Stuff menu (the
+// other window, Max out!, Low and High Ali), and failures reported as numbered errors.
 #include "editors/snes/ogrebattle.h"
 #include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
 #include "toolkit/windowparts.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
-QString element(const char* base, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
-}
-
-// The other window of a window and the Other Stuff item that switches to it.
-struct Part {
-    QString switchItem;
-    QString switchCaption;
-    QString otherWindow;
-};
-
-Part partOf(const QString& window)
-{
-    if (window == u"OgreBattle")
-        return {QStringLiteral("MenuOtherStuffChar4996"), QStringLiteral("Char 49-96!"), QStringLiteral("OgreBattle2")};
-    return {QStringLiteral("MenuOtherStuffChar4997"), QStringLiteral("Char. 1-48"), QStringLiteral("OgreBattle")};
-}
+using ogrebattle::element;
 
 // Every element of the stepped pages, the one never in view included.
 int panels(const EditorWindow& w)
@@ -79,28 +58,9 @@ void switchWindows(EditorWindow& w, const QString& other)
     w.switchTo(other);
 }
 
-// HP and Max HP on one line: "HP" [HP] "/" [Max HP].
-void joinHpLines(EditorWindow& w)
-{
-    for (int i = 0; i < panels(w); ++i) {
-        auto* grid = qobject_cast<QGridLayout*>(w.page(i)->layout());
-        QWidget* hp = w.control(element("Text1", i));
-        QWidget* slash = w.control(element("Label3", i));
-        QWidget* maxHp = w.control(element("Text2", i));
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(grid->indexOf(hp), &row, &column, &rowSpan, &columnSpan);
-        grid->removeWidget(slash);
-        grid->removeWidget(maxHp);
-        grid->addWidget(slash, row, 2);
-        grid->addWidget(maxHp, row, 3);
-        grid->setColumnStretch(2, 0);
-        grid->setColumnStretch(4, 1);
-    }
-}
-
 WindowQuirks quirksOf(const QString& window)
 {
-    const Part part = partOf(window);
+    const ogrebattle::Switch part = ogrebattle::switchOf(window);
     WindowQuirks q;
     // "Error", the failure's number and what went wrong.
     q.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
@@ -110,23 +70,12 @@ WindowQuirks quirksOf(const QString& window)
     };
 
     q.afterBuild = [part](EditorWindow& w) {
-        auto* title = new QLabel(QStringLiteral("Ogre Battle"));
-        title->setObjectName(QStringLiteral("Label10"));
-        QFont font = title->font();
-        font.setBold(true);
-        title->setFont(font);
-        qobject_cast<QVBoxLayout*>(w.centralWidget()->layout())->insertWidget(0, title);
-        joinHpLines(w);
-
-        // The class lists start empty until Show Classes.
-        for (int i = 0; i < panels(w); ++i)
-            w.controlAs<QComboBox>(element("Combo1", i))->clear();
         QObject::connect(w.addCommandButton(QStringLiteral("Command5"), QStringLiteral("Show Classes")),
                          &QPushButton::clicked, &w, [&w] { showClasses(w); });
 
         const QString menu = QStringLiteral("MenuOtherStuff");
         const QString caption = QStringLiteral("&Other Stuff");
-        QObject::connect(w.addMenuItem(menu, caption, part.switchItem, part.switchCaption), &QAction::triggered, &w,
+        QObject::connect(w.addMenuItem(menu, caption, part.item, part.caption), &QAction::triggered, &w,
                          [&w, other = part.otherWindow] { switchWindows(w, other); });
         w.addMenuItem(menu, caption, QString(), QString())->setObjectName(QStringLiteral("Separator1"));
         QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffMaxOut"), QStringLiteral("&Max out!")),

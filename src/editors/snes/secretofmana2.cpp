@@ -233,6 +233,11 @@ EditorDescription secretOfManaIISramDescription()
     s.hasLimit = false; // clamped by the Limit item of the main window
     s.savedText = QStringLiteral("Saved!!");
     s.savedCaption = QStringLiteral("SOMII - Sram Editor");
+    // The Slot menu's items do nothing: the window always edits the same offsets.
+    s.inertMenus = {{QStringLiteral("MenuSlot"), QStringLiteral("&Slot"),
+                     {{QStringLiteral("MenuSlotSlot1"), QStringLiteral("Slot&1")},
+                      {QStringLiteral("MenuSlotSlot2"), QStringLiteral("Slot&2")},
+                      {QStringLiteral("MenuSlotSlot3"), QStringLiteral("Slot&3")}}}};
 
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < kSramRowCount; ++row) {

@@ -6,6 +6,8 @@
 #include "support/fixtures.h"
 
 #include <QComboBox>
+#include <QScreen>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -249,6 +251,26 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit*>(at("Text16", 0))->text(), QStringLiteral("5"));
         QVERIFY(w->save());
         QCOMPARE(fixtures::readFile(f_.file), savestate());
+    }
+
+    // The tallest window: on a screen smaller than it (the offscreen screen is 800x600; run
+    // with QT_SCALE_FACTOR=2 for a smaller one still) its tabs scroll, and Save and the
+    // status bar stay in the window. With QB_SCREENSHOT_DIR set, the window is saved there.
+    void fitsAScreenSmallerThanIt()
+    {
+        auto w = open();
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY(w->sizeHint().height() > screen.height());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(w->height() <= screen.height() && w->width() <= screen.width());
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("ScrollArea")));
+        auto* save = w->control(QStringLiteral("Command1"));
+        QVERIFY(save && save->isVisible());
+        QVERIFY(w->rect().contains(QRect(save->mapTo(w.get(), QPoint()), save->size())));
+        QVERIFY(w->rect().contains(w->statusBar()->geometry()));
+        if (const QString dir = qEnvironmentVariable("QB_SCREENSHOT_DIR"); !dir.isEmpty())
+            w->grab().save(dir + QStringLiteral("/FFI-scale%1.png").arg(w->devicePixelRatio()));
     }
 
     void aboutBox()

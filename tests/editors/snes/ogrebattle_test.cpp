@@ -102,6 +102,25 @@ private slots:
             f_.file, original(), QStringLiteral("Ogre Battle"));
     }
 
+    void hpAndMaxHpShareALine()
+    {
+        const std::unique_ptr<EditorWindow> w = open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // "HP [HP] / [Max HP]" on one line, Strength on the next.
+        const auto centre = [&w](const QString& control) {
+            const QWidget* c = w->control(control);
+            return c->mapTo(w.get(), c->rect().center());
+        };
+        const QPoint hp = centre(el("Text1", 0));
+        const QPoint slash = centre(el("Label3", 0));
+        const QPoint maxHp = centre(el("Text2", 0));
+        QCOMPARE(slash.y(), hp.y());
+        QCOMPARE(maxHp.y(), hp.y());
+        QVERIFY(hp.x() < slash.x() && slash.x() < maxHp.x());
+        QVERIFY(centre(el("Text3", 0)).y() > hp.y());
+    }
+
     // Each window's first and last elements: every box lands at its unit's offsets and
     // nothing else changes.
     void unitsLandAtTheirOffsets_data()
