@@ -462,13 +462,20 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_) {
-        // A second-level window works on the file its main window's file-name box names.
-        if (auto* box = qobject_cast<QLineEdit*>(main_->control(main_->desc_.fileNameBox)))
-            return box->text().trimmed();
-        return main_->fileName();
-    }
+    if (desc_.settingsFile.isEmpty() && main_)
+        return main_->fileOfSecondLevelWindows();
     return fileName_;
+}
+
+QString EditorWindow::fileOfSecondLevelWindows() const
+{
+    // A visible file-name box is a path the user may type over: the character windows
+    // work on what it names, while this window's own commands keep the open file. A hidden
+    // box is only ever set with the file name.
+    if (desc_.fileNameBoxVisible)
+        if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
+            return box->text().trimmed();
+    return fileName();
 }
 
 bool EditorWindow::limitOn() const

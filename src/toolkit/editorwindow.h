@@ -140,6 +140,8 @@ private:
     void addRow(int page, QWidget* label, QWidget* widget, const QList<QWidget*>& right);
     QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
+    // The file this window's character and part windows read and write.
+    QString fileOfSecondLevelWindows() const;
     void fileBecameKnown();
     QString messageCaption() const;
     // The session's file, texts and armed fills brought up to date from the window.

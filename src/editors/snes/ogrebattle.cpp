@@ -53,7 +53,7 @@ std::optional<int> SaveClass(const QString& text)
 
 QString element(const char* base, int page)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(page);
+    return QLatin1String(base) + u'(' + QString::number(page) + u')';
 }
 
 Switch switchOf(const QString& window)
