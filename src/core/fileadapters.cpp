@@ -775,16 +775,21 @@ std::optional<FileImage> openForeign(const Declared& declared, const QByteArray&
 }
 
 // Another emulator's kind, for an editor that declares a console. A state of another
-// console's emulator is recognised too, and refused as such.
-FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteArray&), std::optional<Machine> only)
+// console's emulator is recognised too, and refused as such; where the first bytes are too
+// weak a mark to go by (Gambatte's), only once the file walks as that kind (isOfKind).
+FileAdapter foreignAdapter(const QString& name, bool (*recognises)(const QByteArray&), std::optional<Machine> only,
+                           bool (*isOfKind)(const QByteArray& file) = nullptr)
 {
     return {name, false,
             [recognises](const QByteArray& head, const Declared& declared) {
                 return declared.machine && recognises(head);
             },
-            [name, only](const QByteArray& file, const Declared& declared, const QString&,
-                         QString* why) -> std::optional<FileImage> {
+            [name, only, isOfKind](const QByteArray& file, const Declared& declared, const QString&,
+                                   QString* why) -> std::optional<FileImage> {
                 if (only && *only != *declared.machine) {
+                    if (isOfKind && !isOfKind(file))
+                        return std::nullopt; // not of this kind after all: the next adapter's
+
                     *why = QStringLiteral("it is a %1 of the %2, not a %3 savestate")
                                .arg(name, consoleName(*only), consoleName(*declared.machine));
                     return std::nullopt;
@@ -1018,7 +1023,11 @@ const QList<FileAdapter>& adapters()
         foreignAdapter(QStringLiteral("bsnes-mercury state"), kCores[1].recognises, Machine::SuperNintendo),
         foreignAdapter(QStringLiteral("Genesis Plus GX state"), kCores[2].recognises, Machine::Genesis),
         foreignAdapter(QStringLiteral("BlastEm state"), kCores[3].recognises, Machine::Genesis),
-        foreignAdapter(QStringLiteral("Gambatte state"), kCores[4].recognises, Machine::GameBoy),
+        foreignAdapter(QStringLiteral("Gambatte state"), kCores[4].recognises, Machine::GameBoy,
+                       [](const QByteArray& file) {
+                           QString error;
+                           return gambatteRam(file, &error).has_value() || !error.isEmpty();
+                       }),
         foreignAdapter(QStringLiteral("mGBA state"), kCores[5].recognises, Machine::GameBoy),
         foreignAdapter(QStringLiteral("mGBA picture state"), kCores[6].recognises, Machine::GameBoy),
         foreignAdapter(QStringLiteral("Nestopia state"), kCores[7].recognises, Machine::Nes),

@@ -162,6 +162,9 @@ private slots:
         QTest::newRow("Gambatte's first bytes and one item running past the end")
             << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0) + "cc" + QByteArray(1, '\0') + be24(0x100000));
         QTest::newRow("a NES battery RAM") << int(Machine::Nes) << fixtures::patterned(0x2000);
+        // For an editor of another console, Gambatte's mark alone says nothing either.
+        QTest::newRow("a Super Nintendo file starting 00 01")
+            << int(Machine::SuperNintendo) << QByteArray::fromHex("000102000102004455").repeated(0x3000);
     }
     void nativeFilesAreNotForeign()
     {
@@ -202,6 +205,8 @@ private slots:
         // taken for a plain file.
         QTest::newRow("a Genesis state for a Super Nintendo editor")
             << snes << genplus(workRam(0x10000)) << "Genesis Plus GX state of the Genesis, not a Super Nintendo savestate";
+        QTest::newRow("a Game Boy state for a Super Nintendo editor")
+            << snes << gambatte(workRam(0x2000)) << "Gambatte state of the Game Boy, not a Super Nintendo savestate";
         QTest::newRow("a Super Nintendo state for a Genesis editor")
             << int(Machine::Genesis) << snes9x(workRam(0x20000)) << "snes9x state of the Super Nintendo, not a Genesis";
         QTest::newRow("bsnes signature, shorter than its header") << snes << QByteArray("BST1 and a few bytes") << "ends before";
