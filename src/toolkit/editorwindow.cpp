@@ -60,6 +60,7 @@ EditorDescription withMainsConsole(EditorDescription desc, const EditorWindow* m
 EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, const QString& startFile)
     : desc_(withMainsConsole(std::move(desc), mainWindow))
     , quirks_(windowparts::quirksFor(desc_.windowName))
+    , context_(*this)
     , main_(mainWindow)
     , session_(desc_)
     , chrome_(Chrome::of(desc_.layout))
@@ -75,7 +76,7 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, con
         if (!f.textBeforeFile.isEmpty())
             setFieldText(f.control, f.textBeforeFile);
     if (quirks_.afterBuild)
-        quirks_.afterBuild(*this);
+        quirks_.afterBuild(context_);
     addComforts();
     if (desc_.background.kind != Backdrop::Kind::None) {
         adjustSize();
@@ -1128,7 +1129,7 @@ void EditorWindow::closeEvent(QCloseEvent* event)
 void EditorWindow::reportFailure(Failure kind, const QString& control, const QString& message, MessageIcon icon)
 {
     if (quirks_.failureBox)
-        quirks_.failureBox(*this, kind, control, message);
+        quirks_.failureBox(context_, kind, control, message);
     else
         platform().messageBox(this, message, messageCaption(), icon, MessageButtons::Ok);
 }

@@ -175,6 +175,7 @@ private:
 
     EditorDescription desc_;
     WindowQuirks quirks_;
+    WindowContext context_; // what the game's quirks reach of this window
     QPointer<EditorWindow> main_;
     QString fileName_;
     QHash<QString, QWidget*> controls_;

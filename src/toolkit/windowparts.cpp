@@ -1,5 +1,63 @@
 #include "toolkit/windowparts.h"
 
+#include "toolkit/editorwindow.h"
+
+const EditorDescription& WindowContext::description() const
+{
+    return w_.description();
+}
+
+QString WindowContext::fieldText(const QString& control) const
+{
+    return w_.fieldText(control);
+}
+
+void WindowContext::setFieldText(const QString& control, const QString& text)
+{
+    w_.setFieldText(control, text);
+}
+
+QWidget* WindowContext::control(const QString& name) const
+{
+    return w_.control(name);
+}
+
+QString WindowContext::fileName() const
+{
+    return w_.fileName();
+}
+
+bool WindowContext::save()
+{
+    return w_.save();
+}
+
+void WindowContext::switchTo(const QString& window)
+{
+    w_.switchTo(window);
+}
+
+QAction* WindowContext::addMenuItem(const QString& menuName, const QString& menuCaption, const QString& itemName,
+                                    const QString& caption)
+{
+    return w_.addMenuItem(menuName, menuCaption, itemName, caption);
+}
+
+QPushButton* WindowContext::addCommandButton(const QString& name, const QString& caption)
+{
+    return w_.addCommandButton(name, caption);
+}
+
+void WindowContext::addBelowRows(int page, QWidget* widget)
+{
+    w_.addBelowRows(page, widget);
+}
+
+QWidget* WindowContext::window() const
+{
+    return &w_;
+}
+
 namespace windowparts {
 namespace {
 

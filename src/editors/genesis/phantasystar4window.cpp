@@ -9,7 +9,7 @@ namespace {
 
 const windowparts::Quirks characters(phantasystar4::characterWindows(), [](const QString&) {
     WindowQuirks q;
-    q.afterBuild = [](EditorWindow& w) {
+    q.afterBuild = [](WindowContext& w) {
         for (int n = 5; n <= 8; ++n)
             if (auto* box = w.controlAs<NumericLineEdit>(QStringLiteral("Text%1").arg(n)))
                 box->setKeyFilter(false);

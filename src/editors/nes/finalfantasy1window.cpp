@@ -1,6 +1,5 @@
 // Final Fantasy I's window: each character's tab has a "Magic" frame below its stats.
 #include "editors/nes/finalfantasy1.h"
-#include "toolkit/editorwindow.h"
 #include "toolkit/windowparts.h"
 
 #include <QComboBox>
@@ -14,7 +13,7 @@ namespace {
 
 // The "Magic" frame of a tab: a spell level box stepped by a scroll bar and three spell
 // lists. None of it is read from or written to the file.
-void addMagicFrame(EditorWindow& w, int c)
+void addMagicFrame(WindowContext& w, int c)
 {
     auto* frame = new QGroupBox(QStringLiteral("Magic"));
     frame->setObjectName(QStringLiteral("Frame3(%1)").arg(c));
@@ -42,7 +41,7 @@ void addMagicFrame(EditorWindow& w, int c)
 
 const windowparts::Quirks quirks({QStringLiteral("FFI")}, [](const QString&) {
     WindowQuirks q;
-    q.afterBuild = [](EditorWindow& w) {
+    q.afterBuild = [](WindowContext& w) {
         for (int c = 0; c < w.description().tabs.size(); ++c) // one tab a character
             addMagicFrame(w, c);
     };

@@ -1,7 +1,7 @@
 // Final Fantasy III's window: the Float boxes flip between Yes and No on a click instead
 // of taking typing.
+#include "core/editordescription.h"
 #include "toolkit/clickstep.h"
-#include "toolkit/editorwindow.h"
 #include "toolkit/windowparts.h"
 
 namespace {
@@ -23,7 +23,7 @@ const windowparts::Quirks quirks({QStringLiteral("FF3")}, [](const QString&) {
             return makeClickStepper(StepControl::TextBox, flipYesNo);
         return nullptr;
     };
-    q.afterBuild = [](EditorWindow& w) {
+    q.afterBuild = [](WindowContext& w) {
         if (QWidget* general = w.control(QStringLiteral("Text13")))
             general->parentWidget()->setObjectName(QStringLiteral("Frame3"));
     };

@@ -1,10 +1,10 @@
 // Ogre Battle's windows: class lists filled by Show Classes, the Other Stuff menu (the
 // other window, Max out!, Low and High Ali), and failures reported as numbered errors.
 #include "editors/snes/ogrebattle.h"
-#include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
 #include "toolkit/windowparts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -13,19 +13,19 @@ namespace {
 using ogrebattle::element;
 
 // Every element of the stepped pages, the one never in view included.
-int panels(const EditorWindow& w)
+int panels(const WindowContext& w)
 {
     return w.description().stepper->pages;
 }
 
-void setEveryElement(EditorWindow& w, const char* control, const QString& text)
+void setEveryElement(WindowContext& w, const char* control, const QString& text)
 {
     for (int i = 0; i < panels(w); ++i)
         w.setFieldText(element(control, i), text);
 }
 
 // Adds the class names to every class list again, keeping what each box shows.
-void showClasses(EditorWindow& w)
+void showClasses(WindowContext& w)
 {
     const QStringList names = ogrebattle::classes()->names();
     for (int i = 0; i < panels(w); ++i) {
@@ -37,10 +37,10 @@ void showClasses(EditorWindow& w)
     }
 }
 
-void maxOut(EditorWindow& w)
+void maxOut(WindowContext& w)
 {
     const std::optional<QString> hp =
-        platform().inputBox(&w, QStringLiteral("How much HP??"), QStringLiteral("Enter HP"), QString());
+        platform().inputBox(w.window(), QStringLiteral("How much HP??"), QStringLiteral("Enter HP"), QString());
     if (!hp || hp->isEmpty())
         return;
     setEveryElement(w, "Text1", *hp);
@@ -51,7 +51,7 @@ void maxOut(EditorWindow& w)
 }
 
 // Saves first when a file is open; a refused or failed save keeps this window and its edits.
-void switchWindows(EditorWindow& w, const QString& other)
+void switchWindows(WindowContext& w, const QString& other)
 {
     if (!w.fileName().isEmpty() && !w.save())
         return;
@@ -63,27 +63,27 @@ WindowQuirks quirksOf(const QString& window)
     const ogrebattle::Switch part = ogrebattle::switchOf(window);
     WindowQuirks q;
     // "Error", the failure's number and what went wrong.
-    q.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
+    q.failureBox = [](WindowContext& w, Failure kind, const QString&, const QString& message) {
         const int number = kind == Failure::Refused ? 13 : 75; // type mismatch; path/file access error
-        platform().messageBox(&w, QStringLiteral("Error %1:  %2").arg(number).arg(message), QStringLiteral("Error"),
+        platform().messageBox(w.window(), QStringLiteral("Error %1:  %2").arg(number).arg(message), QStringLiteral("Error"),
                               MessageIcon::Critical, MessageButtons::Ok);
     };
 
-    q.afterBuild = [part](EditorWindow& w) {
+    q.afterBuild = [part](WindowContext& w) {
         QObject::connect(w.addCommandButton(QStringLiteral("Command5"), QStringLiteral("Show Classes")),
-                         &QPushButton::clicked, &w, [&w] { showClasses(w); });
+                         &QPushButton::clicked, w.window(), [&w] { showClasses(w); });
 
         const QString menu = QStringLiteral("MenuOtherStuff");
         const QString caption = QStringLiteral("&Other Stuff");
-        QObject::connect(w.addMenuItem(menu, caption, part.item, part.caption), &QAction::triggered, &w,
+        QObject::connect(w.addMenuItem(menu, caption, part.item, part.caption), &QAction::triggered, w.window(),
                          [&w, other = part.otherWindow] { switchWindows(w, other); });
         w.addMenuItem(menu, caption, QString(), QString())->setObjectName(QStringLiteral("Separator1"));
         QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffMaxOut"), QStringLiteral("&Max out!")),
-                         &QAction::triggered, &w, [&w] { maxOut(w); });
+                         &QAction::triggered, w.window(), [&w] { maxOut(w); });
         QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffLowAli"), QStringLiteral("&Low Ali")),
-                         &QAction::triggered, &w, [&w] { setEveryElement(w, "Text7", QStringLiteral("0")); });
+                         &QAction::triggered, w.window(), [&w] { setEveryElement(w, "Text7", QStringLiteral("0")); });
         QObject::connect(w.addMenuItem(menu, caption, QStringLiteral("MenuOtherStuffHighAli"), QStringLiteral("&High Ali")),
-                         &QAction::triggered, &w, [&w] { setEveryElement(w, "Text7", QStringLiteral("255")); });
+                         &QAction::triggered, w.window(), [&w] { setEveryElement(w, "Text7", QStringLiteral("255")); });
     };
     return q;
 }

@@ -1,7 +1,7 @@
 // Zelda 3's window: the sword, shield and armour levels are labels stepped by a click,
 // and failures have a box of their own.
+#include "core/editordescription.h"
 #include "toolkit/clickstep.h"
-#include "toolkit/editorwindow.h"
 #include "toolkit/platform.h"
 #include "toolkit/windowparts.h"
 
@@ -26,9 +26,9 @@ const windowparts::Quirks quirks({QStringLiteral("Zelda3")}, [](const QString&) 
     WindowQuirks q;
     q.makeControl = steppedLabelFor;
     // A refused box or a failed write: "Error Saving =(" above what went wrong.
-    q.failureBox = [](EditorWindow& w, Failure kind, const QString&, const QString& message) {
+    q.failureBox = [](WindowContext& w, Failure kind, const QString&, const QString& message) {
         const bool saving = kind != Failure::Read;
-        platform().messageBox(&w, saving ? QStringLiteral("Error Saving =(\n\n") + message : message,
+        platform().messageBox(w.window(), saving ? QStringLiteral("Error Saving =(\n\n") + message : message,
                               QStringLiteral("Zelda 3"), saving ? MessageIcon::Critical : MessageIcon::Exclamation,
                               MessageButtons::Ok);
     };
