@@ -80,10 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The one rule every front end follows.
     // Adapters that decide by more than the first bytes (a battery save by its name and size,
     // Gambatte by walking its items, its mark being two bytes) pass a file that is not theirs
-    // on to the next one, so starting like them is no promise.
+    // on to the next one, so starting like them is no promise: for those, what the adapters
+    // decided on the whole file is the kind (their walk has table tests of its own).
     const fileadapters::FileAdapter& kind = fileadapters::recognise(content, session.table().declared());
-    const bool startsForeign = !kind.native && kind.name != QStringLiteral("Gambatte state")
-        && !kind.name.endsWith(QStringLiteral("battery save"));
+    const bool weakMark = kind.name == QStringLiteral("Gambatte state") || kind.name.endsWith(QStringLiteral("battery save"));
+    bool startsForeign = !kind.native;
+    if (weakMark) {
+        const fileadapters::Opened direct = fileadapters::open(content, session.table().declared(), path);
+        const fileadapters::FileAdapter* decided = direct.image ? direct.image->adapter : direct.refusedBy;
+        startsForeign = decided && !decided->native;
+    }
     if (!loaded.ok()) {
         fuzz::check(startsForeign, QStringLiteral("%1: a file of no other kind does not load: %2").arg(editor->id, loaded.error));
         fuzz::check(loaded.error.contains(path), QStringLiteral("%1: a refusal that names no file: %2").arg(editor->id, loaded.error));

@@ -355,25 +355,28 @@ std::optional<CoreRam> blastemRam(const QByteArray& state, QString* error)
 
 // Gambatte's items, walked by label: where the battery RAM lies moves with its size. Its
 // first two bytes are all a Gambatte state has for a mark, so bytes that do not walk as
-// its items (a picture past the end, a label that is no label, within the first two
-// items) are not a Gambatte state after all, and open as the editor's own kind.
+// its items (a picture past the end, a label that is no label or does not sort after the
+// one before, as Gambatte writes them, within the first two items) are not a Gambatte
+// state after all, and open as the editor's own kind.
 std::optional<CoreRam> gambatteRam(const QByteArray& state, QString* error)
 {
     if (state.size() < 5)
         return std::nullopt;
     qint64 at = 5 + qint64(be24(state, 2));
     int items = 0;
+    QByteArray previous;
     while (at < state.size()) {
         const qint64 nul = state.indexOf('\0', at);
         bool wellFormed = nul > at && nul - at <= 32 && nul + 4 <= state.size();
         for (qint64 i = at; wellFormed && i < nul; ++i)
             wellFormed = state[i] > ' ' && state[i] < 0x7F;
-        if (!wellFormed) {
+        const QByteArray label = wellFormed ? state.mid(at, nul - at) : QByteArray();
+        if (!wellFormed || (items > 0 && label <= previous)) {
             if (items < 2)
                 return std::nullopt;
             break;
         }
-        const QByteArray label = state.mid(at, nul - at);
+        previous = label;
         const qint64 length = be24(state, nul + 1);
         const qint64 data = nul + 4;
         if (length > state.size() - data) {
@@ -392,7 +395,7 @@ std::optional<CoreRam> gambatteRam(const QByteArray& state, QString* error)
         at = data + length;
         ++items;
     }
-    if (items == 0)
+    if (items < 2)
         return std::nullopt;
     *error = QStringLiteral("no work RAM item (\"wram\") was found in it");
     return std::nullopt;
@@ -1069,6 +1072,7 @@ Opened open(const QByteArray& file, const Declared& declared, const QString& fil
         // of its kind after all (a battery save's name or size, Gambatte's weak mark).
         if (!why.isEmpty()) {
             result.error = why;
+            result.refusedBy = &a;
             return result;
         }
     }

@@ -150,6 +150,7 @@ const FileAdapter& recognise(const QByteArray& head, const Declared& declared);
 struct Opened {
     std::optional<FileImage> image;
     QString error; // why the file cannot be opened; empty when image is set
+    const FileAdapter* refusedBy = nullptr; // the kind the file was taken for, when refused
 };
 // The file opened by the adapter that recognises it. A battery save is known by its name
 // as well as its size.

@@ -161,6 +161,11 @@ private slots:
             << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0x5A00) + "cc" + QByteArray(0x100, '\0'));
         QTest::newRow("Gambatte's first bytes and one item running past the end")
             << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0) + "cc" + QByteArray(1, '\0') + be24(0x100000));
+        QTest::newRow("Gambatte's first bytes and labels that do not sort")
+            << int(Machine::GameBoy)
+            << (QByteArray("\x00\x01", 2) + be24(0) + gambatteItem("b", "x") + gambatteItem("a", "y") + QByteArray(0x100, '\0'));
+        QTest::newRow("Gambatte's first bytes and one item ending the file")
+            << int(Machine::GameBoy) << (QByteArray("\x00\x01", 2) + be24(0) + gambatteItem("F", ""));
         QTest::newRow("a NES battery RAM") << int(Machine::Nes) << fixtures::patterned(0x2000);
         // For an editor of another console, Gambatte's mark alone says nothing either.
         QTest::newRow("a Super Nintendo file starting 00 01")
@@ -222,7 +227,8 @@ private slots:
         const QByteArray gb = gambatte(workRam(0x2000));
         QTest::newRow("Gambatte cut inside work RAM") << gameBoy << gb.left(gb.indexOf("wram") + 100) << "\"wram\" item runs past";
         QTest::newRow("Gambatte without work RAM")
-            << gameBoy << (QByteArray("\x00\x01", 2) + be24(0) + gambatteItem("cc", "abcd")) << "no work RAM item";
+            << gameBoy << (QByteArray("\x00\x01", 2) + be24(0) + gambatteItem("cc", "abcd") + gambatteItem("hdma", "\x01"))
+            << "no work RAM item";
         QTest::newRow("Gambatte with 4 KiB of work RAM") << gameBoy << gambatte(workRam(0x1000)) << "instead of 8192 or 32768";
         QTest::newRow("mGBA cut short") << gameBoy << mgba(workRam(0x8000)).left(0x6000) << "shorter than an mGBA state";
         const QByteArray png = mgbaPng(workRam(0x8000));
