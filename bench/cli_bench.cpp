@@ -41,18 +41,6 @@ double cpuMs(const std::vector<QByteArray>& args)
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-double average(const std::vector<QByteArray>& args, int runs)
-{
-    double total = 0;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = cpuMs(args);
-        if (ms < 0)
-            return -1;
-        total += ms;
-    }
-    return total / runs;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -65,7 +53,7 @@ int main(int argc, char* argv[])
         std::printf("%lld\n", static_cast<long long>(f.readAll().size()));
         return 0;
     }
-    const int runs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 40;
+    const int runs = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 100;
     QTemporaryDir dir;
     const QByteArray file = QFile::encodeName(dir.filePath(QStringLiteral("bench.zst")));
     QFile f(QString::fromLocal8Bit(file));
@@ -76,15 +64,31 @@ int main(int argc, char* argv[])
 
     const QByteArray self = QFile::encodeName(QFile::decodeName(argv[0]));
     const QByteArray program = QByteArray(QUILLBYTE_BINARY);
-    const double floor = average({self, "--floor", file}, runs);
-    std::printf("%-44s %8.2f ms processor time\n", "floor: QtCore program reading the file", floor);
-    for (const char* game : {"chrono-trigger", "ogre-battle", "super-mario-rpg"}) {
-        const double show = average({program, "show", game, file}, runs);
-        if (show < 0 || floor <= 0) {
-            std::printf("quillbyte show %s failed\n", game);
-            return 1;
+    // The programs take turns, run after run, so that a slower stretch of the machine
+    // weighs on all of them alike; the kernel counts processor time in ticks, so only the
+    // sum over many runs means much.
+    const std::vector<const char*> games = {"chrono-trigger", "ogre-battle", "super-mario-rpg"};
+    std::vector<std::vector<QByteArray>> commands = {{self, "--floor", file}};
+    for (const char* game : games)
+        commands.push_back({program, "show", game, file});
+    std::vector<double> total(commands.size(), 0.0);
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < commands.size(); ++c) {
+            const double ms = cpuMs(commands[c]);
+            if (ms < 0) {
+                std::printf("%s failed\n", commands[c][c == 0 ? 1 : 2].constData());
+                return 1;
+            }
+            total[c] += ms;
         }
-        std::printf("quillbyte show %-29s %8.2f ms  %.2fx the floor\n", game, show, show / floor);
+    }
+    const double floor = total[0] / runs;
+    std::printf("%-44s %8.2f ms processor time (%d runs each)\n", "floor: QtCore program reading the file", floor, runs);
+    if (floor <= 0)
+        return 1;
+    for (size_t g = 0; g < games.size(); ++g) {
+        const double show = total[g + 1] / runs;
+        std::printf("quillbyte show %-29s %8.2f ms  %.2fx the floor\n", games[g], show, show / floor);
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "editors/snes/ogrebattle.h"
 
+#include <cstdio>
+
 
 namespace ogrebattle {
 
@@ -53,7 +55,10 @@ std::optional<int> SaveClass(const QString& text)
 
 QString element(const char* base, int page)
 {
-    return QLatin1String(base) + u'(' + QString::number(page) + u')';
+    // Nearly a thousand of these make up the two windows' tables: one allocation each.
+    char name[64];
+    const int n = std::snprintf(name, sizeof name, "%s(%d)", base, page);
+    return QString::fromLatin1(name, qMin<int>(n, int(sizeof name) - 1));
 }
 
 Switch switchOf(const QString& window)
@@ -75,18 +80,22 @@ constexpr int kPanels = 49;
 // its number.
 Codec classCodec()
 {
-    Codec c;
-    c.width = 1;
-    c.kind = ValueKind::OpenChoice;
-    c.choices = ogrebattle::classes()->names();
-    c.show = [](const QByteArray& b) { return ogrebattle::GetClass(quint8(b[0])); };
-    c.store = [](const QString& t, QString* why) -> std::optional<QByteArray> {
-        if (const std::optional<int> code = ogrebattle::SaveClass(t))
-            return QByteArray(1, char(*code));
-        *why = QStringLiteral("\"%1\" is neither a class name nor a number from 0 to 255").arg(t.left(40));
-        return std::nullopt;
-    };
-    return c;
+    // One for all 98 class boxes (a copy shares the list).
+    static const Codec shared = [] {
+        Codec c;
+        c.width = 1;
+        c.kind = ValueKind::OpenChoice;
+        c.choices = ogrebattle::classes()->names();
+        c.show = [](const QByteArray& b) { return ogrebattle::GetClass(quint8(b[0])); };
+        c.store = [](const QString& t, QString* why) -> std::optional<QByteArray> {
+            if (const std::optional<int> code = ogrebattle::SaveClass(t))
+                return QByteArray(1, char(*code));
+            *why = QStringLiteral("\"%1\" is neither a class name nor a number from 0 to 255").arg(t.left(40));
+            return std::nullopt;
+        };
+        return c;
+    }();
+    return shared;
 }
 
 struct UnitField {
