@@ -604,21 +604,21 @@ void EditorWindow::showAvailability(const QString& control)
         setFieldText(control, QStringLiteral("(not in file)"));
         binder_.markAsRead(control);
     }
-    if (off == w->property("unavailable").toBool())
+    const auto stashed = unavailable_.constFind(control);
+    if (off == (stashed != unavailable_.cend()))
         return;
     if (off) {
-        w->setProperty("toolTipWhenAvailable", w->toolTip());
-        w->setProperty("enabledWhenAvailable", w->isEnabled());
+        unavailable_.insert(control, {w->toolTip(), w->isEnabled()});
         w->setToolTip(session_.foreignFormat().isEmpty()
                           ? QStringLiteral("Not in this file: it ends before this value.")
                           : QStringLiteral("Not in this file: a %1 holds only the console's work RAM.")
                                 .arg(session_.foreignFormat()));
         w->setEnabled(false);
     } else {
-        w->setToolTip(w->property("toolTipWhenAvailable").toString());
-        w->setEnabled(w->property("enabledWhenAvailable").toBool());
+        w->setToolTip(stashed->toolTip);
+        w->setEnabled(stashed->enabled);
+        unavailable_.erase(stashed);
     }
-    w->setProperty("unavailable", off);
 }
 
 void EditorWindow::runFileAccessHooks()
@@ -1335,7 +1335,7 @@ void EditorWindow::refreshTip(const QString& control)
         return;
     QWidget* w = controls_.value(control);
     // A field the open file cannot hold keeps the tooltip that says so.
-    if (!w || w->property("unavailable").toBool())
+    if (!w || unavailable_.contains(control))
         return;
     // A stored value above the typing maximum is shown as it stands; say so.
     const QString shown = binder_.text(control);
@@ -1343,7 +1343,9 @@ void EditorWindow::refreshTip(const QString& control)
     bool number = false;
     const qint64 value = shown.toLongLong(&number);
     const bool above = f && f->max && number && value > *f->max && !binder_.isChanged(control);
-    w->setToolTip(above ? comforts::aboveMaximumTip(*f, shown) : *tip);
+    const QString wanted = above ? comforts::aboveMaximumTip(*f, shown) : *tip;
+    if (w->toolTip() != wanted)
+        w->setToolTip(wanted);
 }
 
 QString EditorWindow::noticeAfterRead(bool readOk, bool startup) const

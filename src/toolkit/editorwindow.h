@@ -175,6 +175,13 @@ private:
 
     EditorDescription desc_;
     WindowQuirks quirks_;
+    // Fields the open file does not hold, with the tooltip and enabled state they had
+    // before, which come back with the next file that holds them.
+    struct Stashed {
+        QString toolTip;
+        bool enabled = true;
+    };
+    QHash<QString, Stashed> unavailable_;
     WindowContext context_; // what the game's quirks reach of this window
     QPointer<EditorWindow> main_;
     QString fileName_;
