@@ -167,6 +167,19 @@ void Binder::markAsRead(const QString& field)
     remark(field);
 }
 
+bool Binder::showAsRead(const QString& field, const QString& text)
+{
+    const auto it = entries_.find(field);
+    if (it == entries_.end() || !it->control)
+        return false;
+    it->access->setText(it->control, text);
+    it->atRead = it->access->text(it->control);
+    setChanged(*it, false);
+    if (onMarked)
+        onMarked(field);
+    return true;
+}
+
 void Binder::markAllAsRead()
 {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {

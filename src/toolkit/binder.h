@@ -57,6 +57,9 @@ public:
 
     // The field's control as it is now counts as what was read: its mark goes.
     void markAsRead(const QString& field);
+    // Shows text as what was read, in one step (no mark comes and goes on the way);
+    // false when the field is not bound.
+    bool showAsRead(const QString& field, const QString& text);
     void markAllAsRead();
     QString shownAtRead(const QString& field) const { return entries_.value(field).atRead; }
 

@@ -583,8 +583,8 @@ void EditorWindow::syncSession()
 void EditorWindow::showSessionTexts()
 {
     for (const FieldRow& f : desc_.fields) {
-        setFieldText(f.control, session_.text(f.control));
-        binder_.markAsRead(f.control);
+        if (!binder_.showAsRead(f.control, session_.text(f.control)))
+            setFieldText(f.control, session_.text(f.control));
         showAvailability(f.control);
         refreshTip(f.control);
     }
@@ -1007,8 +1007,8 @@ void EditorWindow::takeSiblingWrite()
     if (!file.ok())
         return; // the next save or read says what is wrong with the file
     for (const FieldRow& f : desc_.fields) {
-        setFieldText(f.control, session_.text(f.control));
-        binder_.markAsRead(f.control);
+        if (!binder_.showAsRead(f.control, session_.text(f.control)))
+            setFieldText(f.control, session_.text(f.control));
         showAvailability(f.control);
         const auto edit = pending.constFind(f.control);
         if (edit != pending.cend()) {
@@ -1035,8 +1035,9 @@ void EditorWindow::showFileAfterWrite()
     runFileAccessHooks();
     for (const FieldRow& f : desc_.fields) {
         const auto t = typed.constFind(f.control);
-        setFieldText(f.control, t != typed.cend() ? *t : session_.text(f.control));
-        binder_.markAsRead(f.control);
+        const QString text = t != typed.cend() ? *t : session_.text(f.control);
+        if (!binder_.showAsRead(f.control, text))
+            setFieldText(f.control, text);
         showAvailability(f.control);
         refreshTip(f.control);
     }
