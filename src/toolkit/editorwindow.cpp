@@ -859,11 +859,7 @@ bool EditorWindow::settleUnsavedEdits()
 {
     if (!differsFromFile())
         return true;
-    const MessageAnswer answer = platform().messageBox(
-        this,
-        QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
-            .arg(QFileInfo(fileName()).fileName()),
-        windowTitle(), MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+    const MessageAnswer answer = askToSaveChanges(this, fileName(), windowTitle());
     if (answer == MessageAnswer::Cancel)
         return false;
     // A save that fails keeps the window and its edits; its box has said why.

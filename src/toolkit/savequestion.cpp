@@ -2,6 +2,8 @@
 
 #include "toolkit/platform.h"
 
+#include <QFileInfo>
+
 EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, QWidget* owner, const QString& caption)
 {
     EditSession::SaveResult result = session.save(backup);
@@ -17,4 +19,12 @@ EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, Q
     if (applied.status == EditSession::SaveResult::Status::Changed)
         applied.status = EditSession::SaveResult::Status::Failed;
     return applied;
+}
+
+MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption)
+{
+    return platform().messageBox(owner,
+                                 QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
+                                     .arg(QFileInfo(fileName).fileName()),
+                                 caption, MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
 }

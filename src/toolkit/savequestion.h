@@ -1,8 +1,10 @@
 // A save from a window: when the file changed on disk since it was read, the user is asked
 // whether the window's edits go onto the file as it is now (Yes) or nothing is written (No).
+// And the question before edits would be lost.
 #pragma once
 
 #include "core/session.h"
+#include "toolkit/platform.h"
 
 #include <QString>
 
@@ -11,3 +13,7 @@ class QWidget;
 // The session's save, asking first when the file changed since it was read. A No leaves the
 // Changed result, whose message says nothing was written.
 EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, QWidget* owner, const QString& caption);
+
+// "Save your changes to "NAME"?" with Save, Discard and Cancel, asked when a window with
+// edits the file does not hold would close or the program would end.
+MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption);

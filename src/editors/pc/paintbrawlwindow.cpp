@@ -1,6 +1,7 @@
 #include "editors/pc/paintbrawlwindow.h"
 
 #include "toolkit/platform.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windowparts.h"
 #include "toolkit/windows.h"
 
@@ -114,7 +115,11 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent, const QString& playerFile)
     backup_->setChecked(true);
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("menufileexit"));
-    connect(exit, &QAction::triggered, this, [] { platform().endProgram(); });
+    exit->setShortcut(QKeySequence::Quit);
+    connect(exit, &QAction::triggered, this, [this] {
+        if (settleUnsavedEdits())
+            platform().endProgram();
+    });
 
     connect(edit_, &QPushButton::clicked, this, &PaintBrawlWindow::editPlayers);
     connect(maxMoney_, &QPushButton::clicked, this, &PaintBrawlWindow::maxOutMoney);
@@ -161,6 +166,11 @@ void PaintBrawlWindow::load()
 
 void PaintBrawlWindow::editPlayers()
 {
+    writePlayers();
+}
+
+bool PaintBrawlWindow::writePlayers()
+{
     // A box the user left alone stands for the text the session read.
     for (const Field& f : fields()) {
         const QString name = boxName(f.box);
@@ -181,11 +191,23 @@ void PaintBrawlWindow::editPlayers()
                                        QString::number(f->box), box->text()),
                               windowTitle(), MessageIcon::Exclamation, MessageButtons::Ok);
         box->setFocus();
-        return;
+        return false;
     }
     if (result.ok())
         binder_.markAllAsRead();
     cheated(result.message);
+    return result.ok();
+}
+
+bool PaintBrawlWindow::settleUnsavedEdits()
+{
+    if (!binder_.anyChanged())
+        return true;
+    const MessageAnswer answer = askToSaveChanges(this, path_, windowTitle());
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    // An Edit! that fails keeps the window and its edits; its box has said why.
+    return answer != MessageAnswer::Save || writePlayers();
 }
 
 void PaintBrawlWindow::maxOutMoney()
@@ -210,6 +232,10 @@ void PaintBrawlWindow::cheated(const QString& error)
 
 void PaintBrawlWindow::closeEvent(QCloseEvent* event)
 {
+    if (!settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     windows::showLauncher();
     event->accept();
 }

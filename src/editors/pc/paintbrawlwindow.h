@@ -31,6 +31,10 @@ protected:
 private:
     void load();
     void editPlayers();  // Edit!
+    bool writePlayers(); // the edited boxes into the player file; false when nothing was written
+    // Before the window closes or the program ends with edits the file does not hold: Save,
+    // Discard or Cancel. False: stay.
+    bool settleUnsavedEdits();
     void maxOutMoney();  // Max Out Money
     void cheated(const QString& error);
 

@@ -276,6 +276,51 @@ private slots:
         QCOMPARE(fixtures::readFile(path()), original);
     }
 
+    // Closing the window or Exit with an edited box asks Save / Discard / Cancel; with no
+    // edit nothing is asked.
+    void unsavedEditsAreNeverLostWithoutAQuestion_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer");
+        for (const bool exit : {false, true}) {
+            const char* way = exit ? "Exit" : "close box";
+            QTest::addRow("%s, nothing edited", way) << exit << false << int(MessageAnswer::Discard);
+            QTest::addRow("%s, Save", way) << exit << true << int(MessageAnswer::Save);
+            QTest::addRow("%s, Discard", way) << exit << true << int(MessageAnswer::Discard);
+            QTest::addRow("%s, Cancel", way) << exit << true << int(MessageAnswer::Cancel);
+        }
+    }
+    void unsavedEditsAreNeverLostWithoutAQuestion()
+    {
+        QFETCH(bool, exit);
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QWidget* w = open();
+        w->show();
+        if (edited)
+            setBox(w, "Text27", "200"); // player 3 salary
+        platform->unsavedAnswers.enqueue(MessageAnswer(answer));
+        if (exit)
+            w->findChild<QAction*>("menufileexit")->trigger();
+        else
+            w->close();
+
+        const bool asked = !platform->messages.isEmpty() && platform->messages[0].buttons == MessageButtons::SaveDiscardCancel;
+        QCOMPARE(asked, edited);
+        if (asked)
+            QCOMPARE(platform->messages[0].text,
+                     QStringLiteral("Save your changes to \"Player.dat\"?\n\nIf you do not save them, they are lost."));
+        const bool stays = edited && answer == int(MessageAnswer::Cancel);
+        QCOMPARE(exit ? platform->endProgramCalls == 0 : w->isVisible(), stays);
+        const bool saved = edited && answer == int(MessageAnswer::Save);
+        QCOMPARE(quint8(fixtures::readFile(path())[0x159]), saved ? quint8(200) : quint8(original[0x159]));
+        if (saved)
+            QCOMPARE(platform->messages.last().text, QStringLiteral("Cheated!"));
+        if (stays)
+            QCOMPARE(child<QLineEdit>(w, "Text27")->text(), QStringLiteral("200"));
+    }
+
 private:
     QString path() const { return paintbrawl::playerFilePath(); }
     void writePlayerFile()
