@@ -843,16 +843,10 @@ void EditorWindow::toggleBackUp()
 
 void EditorWindow::exitProgram()
 {
-    // Every editor window with edits the file does not hold asks first, this one first;
-    // Cancel in any of them keeps the program running.
-    QList<EditorWindow*> open = {this};
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* other = qobject_cast<EditorWindow*>(w); other && other != this && !other->isClosing())
-            open << other;
-    for (EditorWindow* w : open)
-        if (!w->settleUnsavedEdits())
-            return;
-    platform().endProgram();
+    // Every window with edits its file does not hold asks first, this one first; Cancel in
+    // any of them keeps the program running.
+    if (settleEveryWindow(*this))
+        platform().endProgram();
 }
 
 bool EditorWindow::settleUnsavedEdits()

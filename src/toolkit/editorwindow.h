@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "toolkit/binder.h"
 #include "toolkit/chrome.h"
+#include "toolkit/savequestion.h"
 #include "toolkit/windowparts.h"
 #include "core/editordescription.h"
 
@@ -26,7 +27,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-class EditorWindow : public QMainWindow {
+class EditorWindow : public QMainWindow, public HoldsEdits {
     Q_OBJECT
 public:
     // mainWindow: the window a second-level or part window returns to on closing; it
@@ -81,7 +82,7 @@ public:
     void exitProgram();
     // Before edits would be lost (closing, Exit): while a box differs from the file, asks
     // Save / Discard / Cancel. True when the window may go.
-    bool settleUnsavedEdits();
+    bool settleUnsavedEdits() override;
     void showAbout();
     void toggleArming(const QString& control);
     // "None" when no file is open (after telling the user), empty otherwise.
@@ -95,7 +96,7 @@ public:
     void switchTo(const QString& window);
 
     // Closed, or closing: a window that is only waiting to be deleted.
-    bool isClosing() const { return closing_; }
+    bool isClosing() const override { return closing_; }
     // The editor window of that designer name that is open (shown or hidden), if any.
     static EditorWindow* findOpen(const QString& name);
 

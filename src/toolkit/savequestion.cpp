@@ -2,7 +2,9 @@
 
 #include "toolkit/platform.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QWidget>
 
 EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, QWidget* owner, const QString& caption)
 {
@@ -27,4 +29,16 @@ MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QS
                                  QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
                                      .arg(QFileInfo(fileName).fileName()),
                                  caption, MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+}
+
+bool settleEveryWindow(HoldsEdits& first)
+{
+    QList<HoldsEdits*> open = {&first};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* other = dynamic_cast<HoldsEdits*>(w); other && other != &first && !other->isClosing())
+            open << other;
+    for (HoldsEdits* w : open)
+        if (!w->settleUnsavedEdits())
+            return false;
+    return true;
 }

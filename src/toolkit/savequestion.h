@@ -17,3 +17,18 @@ EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, Q
 // "Save your changes to "NAME"?" with Save, Discard and Cancel, asked when a window with
 // edits the file does not hold would close or the program would end.
 MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption);
+
+// A window that may hold edits its file does not.
+class HoldsEdits {
+public:
+    virtual ~HoldsEdits() = default;
+    // Asks Save / Discard / Cancel while it holds such edits; false when the user chose to
+    // stay (or a save failed).
+    virtual bool settleUnsavedEdits() = 0;
+    // Closing already (its question is behind it).
+    virtual bool isClosing() const { return false; }
+};
+
+// Before the program ends: every open window that holds edits asks, first first; false as
+// soon as one is to stay.
+bool settleEveryWindow(HoldsEdits& first);

@@ -115,6 +115,38 @@ private slots:
         }
     }
 
+    // Exit asks every open window that holds edits, whatever its kind (PaintBrawl's window
+    // is not an editor window), and Cancel in any of them keeps the program running.
+    void exitAsksEveryWindowThatHoldsEdits_data()
+    {
+        QTest::addColumn<bool>("otherStays");
+        QTest::newRow("the other window discards") << false;
+        QTest::newRow("the other window cancels") << true;
+    }
+    void exitAsksEveryWindowThatHoldsEdits()
+    {
+        QFETCH(bool, otherStays);
+        struct Other : QWidget, HoldsEdits {
+            int asked = 0;
+            bool stays = false;
+            bool settleUnsavedEdits() override
+            {
+                ++asked;
+                return !stays;
+            }
+        };
+        Other other;
+        other.stays = otherStays;
+        other.show();
+        auto w = f_.open(description(), sample(), QStringLiteral("game.sav"));
+        w->show();
+        EditorFixture::typeInto(*w, QStringLiteral("Text1"), QStringLiteral("99"));
+        f_.platform().unsavedAnswers.enqueue(MessageAnswer::Discard);
+        w->exitProgram();
+        QCOMPARE(other.asked, 1);
+        QCOMPARE(f_.platform().endProgramCalls, otherStays ? 0 : 1);
+    }
+
     // A save that fails keeps the window open with its edits.
     void aFailedSaveOnLeavingKeepsTheWindow()
     {

@@ -117,7 +117,7 @@ PaintBrawlWindow::PaintBrawlWindow(QWidget* parent, const QString& playerFile)
     exit->setObjectName(QStringLiteral("menufileexit"));
     exit->setShortcut(QKeySequence::Quit);
     connect(exit, &QAction::triggered, this, [this] {
-        if (settleUnsavedEdits())
+        if (settleEveryWindow(*this))
             platform().endProgram();
     });
 

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "editors/pc/paintbrawl.h"
 #include "toolkit/binder.h"
+#include "toolkit/savequestion.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -19,7 +20,7 @@ namespace paintbrawl {
 void MaxValueOfTextBox(QLineEdit& box);
 } // namespace paintbrawl
 
-class PaintBrawlWindow : public QMainWindow {
+class PaintBrawlWindow : public QMainWindow, public HoldsEdits {
     Q_OBJECT
 public:
     // file: the player file to edit; empty: the game's own (paintbrawl::playerFilePath()).
@@ -34,7 +35,7 @@ private:
     bool writePlayers(); // the edited boxes into the player file; false when nothing was written
     // Before the window closes or the program ends with edits the file does not hold: Save,
     // Discard or Cancel. False: stay.
-    bool settleUnsavedEdits();
+    bool settleUnsavedEdits() override;
     void maxOutMoney();  // Max Out Money
     void cheated(const QString& error);
 
