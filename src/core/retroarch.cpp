@@ -169,6 +169,9 @@ std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& r
     };
     qsizetype next = 0;
     qsizetype answered = 0;
+    // RetroArch's replies fit one datagram; a memory reply is at most "READ_CORE_MEMORY
+    // <address>" and three characters a byte.
+    QByteArray datagram(65536, Qt::Uninitialized);
     while (answered < n) {
         while (next < n && waiting.size() < window && !waiting.contains(replyKey(requests[next]))) {
             waiting.insert(replyKey(requests[next]), next);
@@ -194,9 +197,6 @@ std::optional<QList<QByteArray>> Connection::exchange(const QList<QByteArray>& r
         pollfd ready{fd, POLLIN, 0};
         if (::poll(&ready, 1, int(qMax<qint64>(1, wait))) <= 0)
             continue;
-        // RetroArch's replies fit one datagram; a memory reply is at most "READ_CORE_MEMORY
-        // <address>" and three characters a byte.
-        QByteArray datagram(65536, Qt::Uninitialized);
         for (;;) {
             const ssize_t got = ::recv(fd, datagram.data(), size_t(datagram.size()), 0);
             if (got < 0) {

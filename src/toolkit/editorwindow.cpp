@@ -46,6 +46,16 @@ QString elementName(const QString& base, int index)
     return QStringLiteral("%1(%2)").arg(base).arg(index);
 }
 
+// A title: a caption in bold.
+QLabel* boldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
 // A second-level window edits its main window's file, so it reads that file as the main
 // window does (another emulator's state through its work RAM).
 EditorDescription withMainsConsole(EditorDescription desc, const EditorWindow* mainWindow)
@@ -284,11 +294,8 @@ void EditorWindow::buildBody()
     auto* central = new QWidget;
     auto* outer = new QVBoxLayout(central);
     if (!desc_.titleText.isEmpty()) {
-        auto* title = new QLabel(desc_.titleText);
+        QLabel* title = boldLabel(desc_.titleText);
         title->setObjectName(desc_.titleControl);
-        QFont f = title->font();
-        f.setBold(true);
-        title->setFont(f);
         controls_.insert(desc_.titleControl, title);
         outer->addWidget(title);
     }
@@ -364,11 +371,7 @@ void EditorWindow::buildBody()
     for (const StaticRow& s : desc_.statics) {
         QWidget* w = nullptr;
         if (s.kind == StaticRow::Kind::Label) {
-            auto* label = new QLabel(s.text);
-            QFont f = label->font();
-            f.setBold(true);
-            label->setFont(f);
-            w = label;
+            w = boldLabel(s.text);
         } else if (s.kind == StaticRow::Kind::GrayedCheckBox) {
             auto* box = new QCheckBox(s.text);
             box->setTristate(true);
@@ -554,6 +557,12 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
         access->setText(w, text);
 }
 
+void EditorWindow::showAsRead(const QString& control, const QString& text)
+{
+    if (!binder_.showAsRead(control, text))
+        setFieldText(control, text);
+}
+
 void EditorWindow::setFieldOffsets(const QString& control, const QList<qint64>& offsets)
 {
     session_.setOffsets(control, offsets);
@@ -583,8 +592,7 @@ void EditorWindow::syncSession()
 void EditorWindow::showSessionTexts()
 {
     for (const FieldRow& f : desc_.fields) {
-        if (!binder_.showAsRead(f.control, session_.text(f.control)))
-            setFieldText(f.control, session_.text(f.control));
+        showAsRead(f.control, session_.text(f.control));
         showAvailability(f.control);
         refreshTip(f.control);
     }
@@ -853,11 +861,7 @@ bool EditorWindow::settleUnsavedEdits()
 {
     if (!differsFromFile())
         return true;
-    const MessageAnswer answer = askToSaveChanges(this, fileName(), windowTitle());
-    if (answer == MessageAnswer::Cancel)
-        return false;
-    // A save that fails keeps the window and its edits; its box has said why.
-    return answer != MessageAnswer::Save || save();
+    return askToSaveChanges(this, fileName(), windowTitle(), [this] { return save(); });
 }
 
 void EditorWindow::showAbout()
@@ -997,8 +1001,7 @@ void EditorWindow::takeSiblingWrite()
     if (!file.ok())
         return; // the next save or read says what is wrong with the file
     for (const FieldRow& f : desc_.fields) {
-        if (!binder_.showAsRead(f.control, session_.text(f.control)))
-            setFieldText(f.control, session_.text(f.control));
+        showAsRead(f.control, session_.text(f.control));
         showAvailability(f.control);
         const auto edit = pending.constFind(f.control);
         if (edit != pending.cend()) {
@@ -1025,9 +1028,7 @@ void EditorWindow::showFileAfterWrite()
     runFileAccessHooks();
     for (const FieldRow& f : desc_.fields) {
         const auto t = typed.constFind(f.control);
-        const QString text = t != typed.cend() ? *t : session_.text(f.control);
-        if (!binder_.showAsRead(f.control, text))
-            setFieldText(f.control, text);
+        showAsRead(f.control, t != typed.cend() ? *t : session_.text(f.control));
         showAvailability(f.control);
         refreshTip(f.control);
     }

@@ -141,6 +141,8 @@ private:
     void addRow(int page, QWidget* label, QWidget* widget, const QList<QWidget*>& right);
     QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
+    // Shows text as what the file holds (no changed mark), for a bound field or not.
+    void showAsRead(const QString& control, const QString& text);
     // The file this window's character and part windows read and write.
     QString fileOfSecondLevelWindows() const;
     void fileBecameKnown();

@@ -23,12 +23,17 @@ EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, Q
     return applied;
 }
 
-MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption)
+bool askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption,
+                      const std::function<bool()>& save)
 {
-    return platform().messageBox(owner,
-                                 QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
-                                     .arg(QFileInfo(fileName).fileName()),
-                                 caption, MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+    const MessageAnswer answer = platform().messageBox(
+        owner,
+        QStringLiteral("Save your changes to \"%1\"?\n\nIf you do not save them, they are lost.")
+            .arg(QFileInfo(fileName).fileName()),
+        caption, MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    return answer != MessageAnswer::Save || save();
 }
 
 bool settleEveryWindow(HoldsEdits& first)

@@ -7,6 +7,7 @@
 #include "toolkit/platform.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,8 +16,10 @@ class QWidget;
 EditSession::SaveResult saveAskingIfChanged(EditSession& session, bool backup, QWidget* owner, const QString& caption);
 
 // "Save your changes to "NAME"?" with Save, Discard and Cancel, asked when a window with
-// edits the file does not hold would close or the program would end.
-MessageAnswer askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption);
+// edits the file does not hold would close or the program would end. True when the window
+// may go: Discard, or Save and save() succeeded (a failed save has said why itself).
+bool askToSaveChanges(QWidget* owner, const QString& fileName, const QString& caption,
+                      const std::function<bool()>& save);
 
 // A window that may hold edits its file does not.
 class HoldsEdits {

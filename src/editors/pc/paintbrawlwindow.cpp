@@ -203,11 +203,7 @@ bool PaintBrawlWindow::settleUnsavedEdits()
 {
     if (!binder_.anyChanged())
         return true;
-    const MessageAnswer answer = askToSaveChanges(this, path_, windowTitle());
-    if (answer == MessageAnswer::Cancel)
-        return false;
-    // An Edit! that fails keeps the window and its edits; its box has said why.
-    return answer != MessageAnswer::Save || writePlayers();
+    return askToSaveChanges(this, path_, windowTitle(), [this] { return writePlayers(); });
 }
 
 void PaintBrawlWindow::maxOutMoney()

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace ogrebattle {
 
 std::shared_ptr<const NameTable> classes()
