@@ -68,20 +68,28 @@ QString version()
 }
 
 // Columns padded to their widest cell; the last column is not padded.
-void printTable(QTextStream& out, const QList<QStringList>& rows)
+// Columns (each a list of one text per row, all equally long) aligned under each other;
+// column-wise so a table of hundreds of rows costs a few lists, not a list per row.
+void printTable(QTextStream& out, const QList<QStringList>& columns)
 {
-    QList<int> widths;
-    for (const QStringList& row : rows)
-        for (int i = 0; i < row.size(); ++i) {
-            if (widths.size() <= i)
-                widths.append(0);
-            widths[i] = qMax(widths[i], int(row[i].size()));
+    QList<qsizetype> widths;
+    for (const QStringList& column : columns) {
+        qsizetype w = 0;
+        for (const QString& text : column)
+            w = qMax(w, text.size());
+        widths.append(w);
+    }
+    const qsizetype rows = columns.isEmpty() ? 0 : columns.first().size();
+    QString line;
+    for (qsizetype r = 0; r < rows; ++r) {
+        line.truncate(0); // keeps the capacity; clear() would let it go
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const QString& text = columns[c].at(r);
+            line += text;
+            if (c + 1 < columns.size())
+                line.resize(line.size() + widths[c] + 2 - text.size(), u' ');
         }
-    for (const QStringList& row : rows) {
-        QString line;
-        for (int i = 0; i < row.size(); ++i)
-            line += i + 1 < row.size() ? row[i].leftJustified(widths[i] + 2) : row[i];
-        out << line.trimmed() << '\n';
+        out << QStringView(line).trimmed() << '\n';
     }
 }
 
@@ -241,10 +249,15 @@ public:
             out_ << QJsonDocument(all).toJson();
             return kOk;
         }
-        QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("CONSOLE"), QStringLiteral("GAME"), QStringLiteral("FILES")}};
-        for (const catalogue::FileEditor& e : catalogue::fileEditors())
-            rows.append({e.id, e.console, e.game, e.fileKinds});
-        printTable(out_, rows);
+        QList<QStringList> columns = {{QStringLiteral("ID")}, {QStringLiteral("CONSOLE")}, {QStringLiteral("GAME")},
+                                      {QStringLiteral("FILES")}};
+        for (const catalogue::FileEditor& e : catalogue::fileEditors()) {
+            columns[0].append(e.id);
+            columns[1].append(e.console);
+            columns[2].append(e.game);
+            columns[3].append(e.fileKinds);
+        }
+        printTable(out_, columns);
         return kOk;
     }
 
@@ -270,16 +283,23 @@ public:
             out_ << QJsonDocument(o).toJson();
             return kOk;
         }
-        QList<QStringList> rows = {{QStringLiteral("ID"), QStringLiteral("KIND"), QStringLiteral("RANGE"),
-                                    QStringLiteral("OFFSETS"), QStringLiteral("LABEL")}};
-        for (const FieldRow& f : table.fields)
-            rows.append({f.id, codec::kindName(f.codec.kind), rangeText(f), offsetsText(f.offsets), f.label});
-        printTable(out_, rows);
+        QList<QStringList> columns = {{QStringLiteral("ID")}, {QStringLiteral("KIND")}, {QStringLiteral("RANGE")},
+                                      {QStringLiteral("OFFSETS")}, {QStringLiteral("LABEL")}};
+        for (const FieldRow& f : table.fields) {
+            columns[0].append(f.id);
+            columns[1].append(codec::kindName(f.codec.kind));
+            columns[2].append(rangeText(f));
+            columns[3].append(offsetsText(f.offsets));
+            columns[4].append(f.label);
+        }
+        printTable(out_, columns);
         if (!table.arming.isEmpty()) {
             out_ << "\n";
-            QList<QStringList> commands = {{QStringLiteral("COMMAND (--arm)"), QStringLiteral("CAPTION")}};
-            for (const ArmingRow& a : table.arming)
-                commands.append({a.id, a.caption});
+            QList<QStringList> commands = {{QStringLiteral("COMMAND (--arm)")}, {QStringLiteral("CAPTION")}};
+            for (const ArmingRow& a : table.arming) {
+                commands[0].append(a.id);
+                commands[1].append(a.caption);
+            }
             printTable(out_, commands);
         }
         return kOk;
@@ -335,18 +355,21 @@ public:
             out_ << QJsonDocument(o).toJson();
             return kOk;
         }
-        QList<QStringList> rows;
-        for (const FieldRow& f : table.fields)
-            rows.append({f.id,
-                         session->unavailable(f.control) ? QStringLiteral("(%1)").arg(EditSession::unavailableText())
-                         : session->holds(f.control)     ? session->text(f.control)
-                                                         : QStringLiteral("(not in file)"),
-                         f.label});
+        QList<QStringList> columns(3);
+        for (QStringList& column : columns)
+            column.reserve(table.fields.size());
+        for (const FieldRow& f : table.fields) {
+            columns[0].append(f.id);
+            columns[1].append(session->unavailable(f.control) ? QStringLiteral("(%1)").arg(EditSession::unavailableText())
+                              : session->holds(f.control)     ? session->text(f.control)
+                                                              : QStringLiteral("(not in file)"));
+            columns[2].append(f.label);
+        }
         if (session->isForeignState())
             out_ << "format: " << session->foreignFormat() << "\n";
         if (!session->readOnlyReason().isEmpty())
             out_ << "read-only: " << session->readOnlyReason() << "\n";
-        printTable(out_, rows);
+        printTable(out_, columns);
         return kOk;
     }
 

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace fieldids {
 
 QString slug(const QString& text)
@@ -43,13 +45,17 @@ QString unique(const QString& wanted, const QString& control, QSet<QString>& tak
 
 void assign(FieldTable& table, const QStringList& pageNames)
 {
+    const bool unnamed = std::any_of(table.fields.cbegin(), table.fields.cend(),
+                                     [](const FieldRow& f) { return f.id.isEmpty(); });
     QSet<QString> taken;
-    for (const FieldRow& f : table.fields)
-        if (!f.id.isEmpty())
-            taken.insert(f.id);
-    for (FieldRow& f : table.fields) {
-        if (!f.id.isEmpty())
+    for (qsizetype i = 0; unnamed && i < table.fields.size(); ++i)
+        if (!table.fields.at(i).id.isEmpty())
+            taken.insert(table.fields.at(i).id);
+    // Rows that all have their ids keep sharing the description's list.
+    for (qsizetype i = 0; unnamed && i < table.fields.size(); ++i) {
+        if (!table.fields.at(i).id.isEmpty())
             continue;
+        FieldRow& f = table.fields[i];
         QString label = f.label;
         QString prefix;
         const QString page = f.page > 0 ? pageNames.value(f.page) : QString();

@@ -8,18 +8,27 @@
 EditSession::EditSession(FieldTable table)
     : table_(std::move(table))
 {
+    state_.reserve(table_.fields.size());
     for (qsizetype i = 0; i < table_.fields.size(); ++i) {
-        const FieldRow& f = table_.fields[i];
-        state_.insert(f.control, State{f.offsets, {}, {}, {}});
-        if (!fieldIndex_.contains(f.control)) // the first row of a name is the field
-            fieldIndex_.insert(f.control, i);
+        const FieldRow& f = table_.fields.at(i);
+        State& st = state_[f.control];
+        st.offsets = f.offsets; // a later row of the name places it
+        if (st.row < 0)         // the first row of a name is the field
+            st.row = i;
     }
+}
+
+const EditSession::State& EditSession::stateOf(const QString& control) const
+{
+    static const State none;
+    const auto it = state_.constFind(control);
+    return it == state_.cend() ? none : *it;
 }
 
 const FieldRow* EditSession::field(const QString& control) const
 {
-    const auto it = fieldIndex_.constFind(control);
-    return it == fieldIndex_.cend() ? nullptr : &table_.fields[*it];
+    const qsizetype row = stateOf(control).row;
+    return row < 0 ? nullptr : &table_.fields.at(row);
 }
 
 QString EditSession::fieldName(const QString& control) const
@@ -34,7 +43,7 @@ QString EditSession::fieldName(const QString& control) const
 
 QList<qint64> EditSession::offsets(const QString& control) const
 {
-    return state_.value(control).offsets;
+    return stateOf(control).offsets;
 }
 
 void EditSession::setOffsets(const QString& control, const QList<qint64>& offsets)
@@ -46,10 +55,10 @@ void EditSession::setOffsets(const QString& control, const QList<qint64>& offset
 qint64 EditSession::bytesNeeded() const
 {
     qint64 end = 0;
-    for (const FieldRow& f : table_.fields)
-        for (qint64 offset : state_.value(f.control).offsets)
+    for (const FieldRow& f : std::as_const(table_.fields))
+        for (qint64 offset : stateOf(f.control).offsets)
             end = qMax(end, offset + f.codec.width);
-    for (qint64 offset : table_.afterFieldsOffsets)
+    for (qint64 offset : std::as_const(table_.afterFieldsOffsets))
         end = qMax(end, offset + 1);
     return end;
 }
@@ -120,10 +129,14 @@ bool EditSession::unavailable(const QString& control) const
 {
     if (!image_)
         return false;
-    const FieldRow* f = field(control);
-    if (!f)
-        return false;
-    const QList<qint64> at = offsets(control);
+    const State& st = stateOf(control);
+    return st.row >= 0 && unavailable(table_.fields.at(st.row), st);
+}
+
+bool EditSession::unavailable(const FieldRow& field, const State& st) const
+{
+    const FieldRow* f = &field; // the first row of the field's name
+    const QList<qint64>& at = st.offsets;
     // A native image is the file: a value read from past its end is not in it either (its
     // copies past the end are simply not written).
     if (image_->native)
@@ -150,12 +163,13 @@ EditSession::LoadResult EditSession::load()
     }
     const QByteArray& image = image_->bytes;
     // A native image is the file, of which the fields need bytesNeeded().
-    result.fileSize = image_->native ? qMin<qint64>(image.size(), bytesNeeded()) : image.size();
-    result.shortFile = image_->native && result.fileSize < bytesNeeded();
-    for (const FieldRow& f : table_.fields) {
+    const qint64 needed = bytesNeeded();
+    result.fileSize = image_->native ? qMin<qint64>(image.size(), needed) : image.size();
+    result.shortFile = image_->native && result.fileSize < needed;
+    for (const FieldRow& f : std::as_const(table_.fields)) {
         State& st = state_[f.control];
         const qint64 first = st.offsets.value(0, -1);
-        if (unavailable(f.control)) {
+        if (unavailable(table_.fields.at(st.row), st)) {
             // Outside the state's work RAM or past the file's end: no value, and nothing
             // to write.
             result.shortFile = result.shortFile || image_->native;
@@ -181,17 +195,17 @@ QString EditSession::shortFileMessage(const LoadResult& result) const
 
 bool EditSession::holds(const QString& control) const
 {
-    return !state_.value(control).loadedBytes.isEmpty();
+    return !stateOf(control).loadedBytes.isEmpty();
 }
 
 QString EditSession::loadedText(const QString& control) const
 {
-    return state_.value(control).loadedText;
+    return stateOf(control).loadedText;
 }
 
 QString EditSession::text(const QString& control) const
 {
-    return state_.value(control).text;
+    return stateOf(control).text;
 }
 
 void EditSession::setText(const QString& control, const QString& text)
@@ -202,7 +216,7 @@ void EditSession::setText(const QString& control, const QString& text)
 
 bool EditSession::isChanged(const QString& control) const
 {
-    const State st = state_.value(control);
+    const State& st = stateOf(control);
     return st.text != st.loadedText;
 }
 
@@ -237,7 +251,7 @@ bool EditSession::isArmed(const QString& control) const
 
 std::optional<QByteArray> EditSession::storedBytes(const FieldRow& f, QString* why) const
 {
-    const State& st = state_[f.control];
+    const State& st = stateOf(f.control);
     if (f.codec.storeOver && !st.loadedBytes.isEmpty())
         return f.codec.storeOver(st.text, st.loadedBytes, why);
     return f.codec.store(st.text, why);
@@ -258,7 +272,7 @@ QList<EditSession::Refusal> EditSession::refusals() const
         all.append({control, reason,
                     QStringLiteral("%1. Nothing was written to \"%2\".").arg(reason, QDir::toNativeSeparators(fileName_))});
     };
-    for (const FieldRow& f : table_.fields) {
+    for (const FieldRow& f : std::as_const(table_.fields)) {
         if (!isChanged(f.control))
             continue;
         if (unavailable(f.control) && image_->native) {
@@ -303,7 +317,7 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
     };
     QList<Write> writes;
     qint64 writesEnd = 0;
-    for (const FieldRow& f : table_.fields) {
+    for (const FieldRow& f : std::as_const(table_.fields)) {
         if (!isChanged(f.control))
             continue;
         QString why;
@@ -312,7 +326,7 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
             writesEnd = qMax(writesEnd, offset + writes.last().bytes.size());
     }
     QList<std::function<void(QByteArray&)>> fills;
-    for (const ArmingRow& a : table_.arming)
+    for (const ArmingRow& a : std::as_const(table_.arming))
         if (armed_.contains(a.control) && a.fill)
             fills.append(a.fill);
 
@@ -417,7 +431,7 @@ bool EditSession::differsFromFile()
     if (!file.ok() || !opened)
         return false;
     const QByteArray& image = opened->bytes;
-    for (const FieldRow& f : table_.fields) {
+    for (const FieldRow& f : std::as_const(table_.fields)) {
         const QList<qint64> at = offsets(f.control);
         const qint64 first = at.value(0, -1);
         bool held = true;

@@ -133,7 +133,11 @@ private:
         QString loadedText;
         QByteArray loadedBytes; // empty when the file did not hold the field
         QString text;
+        qsizetype row = -1; // the field's row in table_.fields: the first row of its name
     };
+    // The state of a field by control name; an empty one for a name the table lacks.
+    const State& stateOf(const QString& control) const;
+    bool unavailable(const FieldRow& f, const State& st) const;
     void runFileAccessStep();
     // Reads the file and opens it through the adapter that recognises it; the table's
     // file-access step runs once the format is known. *opened gets the image, or nothing
@@ -155,7 +159,6 @@ private:
     savefile::ReadResult read_; // the file as the last load or save left it
     QString readPath_;          // the file read_ is of
     QHash<QString, State> state_;
-    QHash<QString, qsizetype> fieldIndex_; // a field's row in table_.fields, by control
     QSet<QString> armed_;
     QString foreignFormat_;
     std::optional<fileadapters::FileImage> image_; // the file as read_ found it, opened

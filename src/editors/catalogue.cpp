@@ -209,7 +209,9 @@ const FileEditor* findFileEditor(const QString& id)
 {
     // Only the editor asked for is described: a command on one file need not build all
     // thirty (Ogre Battle alone has 882 fields over its two windows).
-    static std::map<QString, std::optional<FileEditor>> found;
+    // Never destroyed: a command ends right after its answer, and tearing down a described
+    // editor (Ogre Battle's is hundreds of rows) would cost more than the lookup did.
+    static auto& found = *new std::map<QString, std::optional<FileEditor>>;
     auto it = found.find(id);
     if (it == found.end()) {
         std::optional<FileEditor> f;

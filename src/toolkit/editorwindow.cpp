@@ -82,7 +82,7 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, con
     setAcceptDrops(true);
     buildMenus();
     buildBody();
-    for (const FieldRow& f : desc_.fields)
+    for (const FieldRow& f : std::as_const(desc_.fields))
         if (!f.textBeforeFile.isEmpty())
             setFieldText(f.control, f.textBeforeFile);
     if (quirks_.afterBuild)
@@ -122,7 +122,7 @@ void EditorWindow::buildMenus()
     if (!chrome_->hasMenus())
         return;
     QMenu* file = addMenu(QStringLiteral("MenuFile"), QStringLiteral("&File"));
-    for (const ChildWindowRow& child : desc_.children) {
+    for (const ChildWindowRow& child : std::as_const(desc_.children)) {
         if (child.inFileMenu)
             connect(addAction(file, child.menuItem, child.caption), &QAction::triggered, this, [this, child] { openChild(child); });
     }
@@ -150,10 +150,10 @@ void EditorWindow::buildMenus()
     else
         connect(exit, &QAction::triggered, this, &EditorWindow::exitProgram);
 
-    if (std::any_of(desc_.children.begin(), desc_.children.end(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
+    if (std::any_of(desc_.children.cbegin(), desc_.children.cend(), [](const ChildWindowRow& c) { return !c.inFileMenu; })) {
         QMenu* characters = addMenu(desc_.charactersMenuName, desc_.charactersMenuCaption);
         QHash<QString, QMenu*> submenus;
-        for (const ChildWindowRow& child : desc_.children) {
+        for (const ChildWindowRow& child : std::as_const(desc_.children)) {
             if (child.inFileMenu)
                 continue;
             QMenu* menu = characters;
@@ -174,9 +174,9 @@ void EditorWindow::buildMenus()
     if (desc_.armingMenu) {
         QMenu* menu = addMenu(desc_.armingMenu->name, desc_.armingMenu->caption);
         for (const QString& entry : desc_.armingMenu->entries) {
-            const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(),
+            const auto row = std::find_if(desc_.arming.cbegin(), desc_.arming.cend(),
                                           [&](const ArmingRow& a) { return a.control == entry; });
-            if (row == desc_.arming.end()) {
+            if (row == desc_.arming.cend()) {
                 menu->addSeparator();
                 continue;
             }
@@ -187,11 +187,11 @@ void EditorWindow::buildMenus()
     }
     if (!desc_.partSwitches.isEmpty()) {
         QMenu* parts = addMenu(desc_.partsMenuName, desc_.partsMenuCaption);
-        for (const PartSwitchRow& part : desc_.partSwitches)
+        for (const PartSwitchRow& part : std::as_const(desc_.partSwitches))
             connect(addAction(parts, part.menuItem, part.caption), &QAction::triggered, this,
                     [this, window = part.window] { switchTo(window); });
     }
-    for (const EditorDescription::InertMenu& inert : desc_.inertMenus) {
+    for (const EditorDescription::InertMenu& inert : std::as_const(desc_.inertMenus)) {
         QMenu* menu = addMenu(inert.name, inert.caption);
         for (const auto& [name, caption] : inert.items)
             addAction(menu, name, caption);
@@ -322,7 +322,7 @@ void EditorWindow::buildBody()
         grid->setColumnStretch(2, 1);
         pages_.append(page);
         if (tabs_)
-            tabs_->addTab(page, desc_.tabs[i]);
+            tabs_->addTab(page, desc_.tabs.at(i));
         else if (stepped_)
             stepped_->addWidget(page);
         else
@@ -368,7 +368,7 @@ void EditorWindow::buildBody()
         return label;
     };
 
-    for (const StaticRow& s : desc_.statics) {
+    for (const StaticRow& s : std::as_const(desc_.statics)) {
         QWidget* w = nullptr;
         if (s.kind == StaticRow::Kind::Label) {
             w = boldLabel(s.text);
@@ -395,7 +395,7 @@ void EditorWindow::buildBody()
             placedAfter.insert(s.control, s.after);
         }
     }
-    for (const FieldRow& f : desc_.fields) {
+    for (const FieldRow& f : std::as_const(desc_.fields)) {
         QWidget* w = makeFieldControl(f);
         controls_.insert(f.control, w);
         QLabel* label = f.codec.kind == ValueKind::Flag
@@ -409,7 +409,7 @@ void EditorWindow::buildBody()
             beside[f.beside].append(label);
         beside[f.beside].append(w);
     }
-    for (const ArmingRow& a : desc_.arming) {
+    for (const ArmingRow& a : std::as_const(desc_.arming)) {
         if (desc_.armingMenu && desc_.armingMenu->entries.contains(a.control))
             continue;
         if (a.checkBox) {
@@ -429,7 +429,7 @@ void EditorWindow::buildBody()
         else
             beside[a.beside].append(button);
     }
-    for (const CommandRow& c : desc_.commands) {
+    for (const CommandRow& c : std::as_const(desc_.commands)) {
         auto* button = new QPushButton(c.caption);
         button->setObjectName(c.control);
         controls_.insert(c.control, button);
@@ -448,7 +448,7 @@ void EditorWindow::buildBody()
             auto* grid = qobject_cast<QGridLayout*>(page->layout());
             grid->setColumnStretch(2, 0); // the columns stand side by side
             for (int i = 0; i < desc_.columnHeads.size(); ++i)
-                grid->addWidget(new QLabel(desc_.columnHeads[i]), 0, 2 * i + 1);
+                grid->addWidget(new QLabel(desc_.columnHeads.at(i)), 0, 2 * i + 1);
         }
     }
     for (QWidget* page : pages_)
@@ -503,8 +503,8 @@ bool EditorWindow::isArmed(const QString& control) const
 
 void EditorWindow::setArmed(const QString& control, bool armed)
 {
-    const auto row = std::find_if(desc_.arming.begin(), desc_.arming.end(), [&](const ArmingRow& a) { return a.control == control; });
-    if (row == desc_.arming.end())
+    const auto row = std::find_if(desc_.arming.cbegin(), desc_.arming.cend(), [&](const ArmingRow& a) { return a.control == control; });
+    if (row == desc_.arming.cend())
         return;
     session_.setArmed(control, armed);
     // What the user sees follows the flag; it is never read back.
@@ -585,13 +585,13 @@ void EditorWindow::syncSession()
     session_.setFileName(fileName());
     // A control the user left alone stands for the text the session read, even where the
     // control cannot show that text exactly.
-    for (const FieldRow& f : desc_.fields)
+    for (const FieldRow& f : std::as_const(desc_.fields))
         session_.setText(f.control, binder_.isChanged(f.control) ? binder_.text(f.control) : session_.loadedText(f.control));
 }
 
 void EditorWindow::showSessionTexts()
 {
-    for (const FieldRow& f : desc_.fields) {
+    for (const FieldRow& f : std::as_const(desc_.fields)) {
         showAsRead(f.control, session_.text(f.control));
         showAvailability(f.control);
         refreshTip(f.control);
@@ -763,7 +763,7 @@ bool EditorWindow::readFields(bool report)
     showSessionTexts();
     if (statusNotice_)
         statusNotice_->setText(noticeAfterRead(file.ok(), !report));
-    for (const ArmingRow& a : desc_.arming)
+    for (const ArmingRow& a : std::as_const(desc_.arming))
         if (auto* box = a.checkBox ? qobject_cast<QCheckBox*>(controls_.value(a.control)) : nullptr)
             box->setChecked(false);
 
@@ -772,7 +772,7 @@ bool EditorWindow::readFields(bool report)
             reportFailure(Failure::Read, {}, file.error, MessageIcon::Exclamation);
         // Continue style: a read that failed at start-up shows 0; otherwise the boxes stay empty.
         if (desc_.startupErrors == StartupErrors::Continue && !report) {
-            for (const FieldRow& f : desc_.fields) {
+            for (const FieldRow& f : std::as_const(desc_.fields)) {
                 if (f.codec.kind == ValueKind::Number)
                     setFieldText(f.control, QStringLiteral("0"));
                 binder_.markAsRead(f.control);
@@ -874,7 +874,7 @@ void EditorWindow::toggleArming(const QString& control)
     auto* button = qobject_cast<QPushButton*>(controls_.value(control));
     if (!button)
         return;
-    for (const ArmingRow& a : desc_.arming) {
+    for (const ArmingRow& a : std::as_const(desc_.arming)) {
         if (a.control != control)
             continue;
         setArmed(control, !session_.isArmed(control));
@@ -904,9 +904,9 @@ void EditorWindow::openChild(const ChildWindowRow& child)
 
 bool EditorWindow::runCommand(const QString& control)
 {
-    const auto c = std::find_if(desc_.commands.begin(), desc_.commands.end(),
+    const auto c = std::find_if(desc_.commands.cbegin(), desc_.commands.cend(),
                                 [&](const CommandRow& row) { return row.control == control; });
-    if (c == desc_.commands.end())
+    if (c == desc_.commands.cend())
         return false;
     if (CheckCommonDialog() == u"None")
         return false;
@@ -992,7 +992,7 @@ void EditorWindow::takeSiblingWrite()
 {
     // The edits still pending here, by field.
     QHash<QString, QString> pending;
-    for (const FieldRow& f : desc_.fields)
+    for (const FieldRow& f : std::as_const(desc_.fields))
         if (binder_.isChanged(f.control))
             pending.insert(f.control, binder_.text(f.control));
     session_.setFileName(fileName());
@@ -1000,7 +1000,7 @@ void EditorWindow::takeSiblingWrite()
     runFileAccessHooks();
     if (!file.ok())
         return; // the next save or read says what is wrong with the file
-    for (const FieldRow& f : desc_.fields) {
+    for (const FieldRow& f : std::as_const(desc_.fields)) {
         showAsRead(f.control, session_.text(f.control));
         showAvailability(f.control);
         const auto edit = pending.constFind(f.control);
@@ -1018,7 +1018,7 @@ void EditorWindow::showFileAfterWrite()
     // box shows what the file holds now, which after applying edits over another program's
     // changes is that program's value, not the one read before.
     QHash<QString, QString> typed;
-    for (const FieldRow& f : desc_.fields)
+    for (const FieldRow& f : std::as_const(desc_.fields))
         if (binder_.isChanged(f.control))
             typed.insert(f.control, binder_.text(f.control));
     binder_.markAllAsRead();
@@ -1026,7 +1026,7 @@ void EditorWindow::showFileAfterWrite()
     if (!session_.load().ok())
         return; // written, but not readable now: the next read says why
     runFileAccessHooks();
-    for (const FieldRow& f : desc_.fields) {
+    for (const FieldRow& f : std::as_const(desc_.fields)) {
         const auto t = typed.constFind(f.control);
         showAsRead(f.control, t != typed.cend() ? *t : session_.text(f.control));
         showAvailability(f.control);
@@ -1291,7 +1291,7 @@ void EditorWindow::addComforts()
 
     binder_.onMarked = [this](const QString& control) { refreshTip(control); };
     binder_.onAnyChanged = [this](bool any) { statusModified_->setVisible(any); };
-    for (const FieldRow& f : desc_.fields) {
+    for (const FieldRow& f : std::as_const(desc_.fields)) {
         QWidget* w = controls_.value(f.control);
         if (!w)
             continue;

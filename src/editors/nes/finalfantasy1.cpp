@@ -22,12 +22,16 @@ LetterTable makeLetters()
 }
 
 // The class names as the game's editor spells them.
-const NameTable kClasses = {
-    {{0, "Fighter"}, {1, "Thief"}, {2, "Monk"}, {3, "Red Sorceror"}, {4, "White Sorceror"}, {5, "Black Sorceror"},
-     {6, "Knight"}, {7, "Ninja"}, {8, "Super Monk"}, {9, "Red Mage"}, {10, "White Mage"}, {11, "Back Mage"}},
-    QString(),
-    0,
-};
+// Built when first asked for, not as the program starts: every command starts it.
+NameTable classTable()
+{
+    return {
+        {{0, "Fighter"}, {1, "Thief"}, {2, "Monk"}, {3, "Red Sorceror"}, {4, "White Sorceror"}, {5, "Black Sorceror"},
+         {6, "Knight"}, {7, "Ninja"}, {8, "Super Monk"}, {9, "Red Mage"}, {10, "White Mage"}, {11, "Back Mage"}},
+        QString(),
+        0,
+    };
+}
 
 enum class Kind { Class, Name, Byte, Word, Level };
 
@@ -93,7 +97,7 @@ std::shared_ptr<const LetterTable> letters()
 
 std::shared_ptr<const NameTable> classes()
 {
-    static const auto table = std::make_shared<const NameTable>(kClasses);
+    static const auto table = std::make_shared<const NameTable>(classTable());
     return table;
 }
 

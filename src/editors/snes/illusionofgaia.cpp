@@ -1,17 +1,20 @@
 #include "editors/snes/illusionofgaia.h"
 
-
 namespace {
 
-// Code = position in the list.
-const QStringList kItems = {
-    "Nothing", "Red Jewel", "Prison Key", "Inca Statue A", "Inca Statue B", "Inca Melody", "Herb", "Blue Block",
-    "Wind Melody", "Lola's Melody", "Meat", "Mine Key A", "Mine Key B", "Memory Melody", "Crystal Ball",
-    "Elevator Key", "Palace Key", "Purify Stone", "Statue of Hope", "Rama Statue", "Magic Dust", "Blue Journal",
-    "Lance's Letter", "Necklace Stones", "Will", "Teapot", "Mushroom Drop", "Bag of Gold", "Black Glasses",
-    "Gorgon Flower", "Hieroglyph(1)", "Hieroglyph(2)", "Hieroglyph(3)", "Hieroglyph(4)", "Hieroglyph(5)",
-    "Hieroglyph(6)", "Aura", "Lola's Letter", "Father's Journal", "Crystal Ring", "Red Apple",
-};
+// Code = position in the list. Built when first asked for, not as the program starts:
+// every command starts it.
+QStringList items()
+{
+    return {
+        "Nothing", "Red Jewel", "Prison Key", "Inca Statue A", "Inca Statue B", "Inca Melody", "Herb", "Blue Block",
+        "Wind Melody", "Lola's Melody", "Meat", "Mine Key A", "Mine Key B", "Memory Melody", "Crystal Ball",
+        "Elevator Key", "Palace Key", "Purify Stone", "Statue of Hope", "Rama Statue", "Magic Dust", "Blue Journal",
+        "Lance's Letter", "Necklace Stones", "Will", "Teapot", "Mushroom Drop", "Bag of Gold", "Black Glasses",
+        "Gorgon Flower", "Hieroglyph(1)", "Hieroglyph(2)", "Hieroglyph(3)", "Hieroglyph(4)", "Hieroglyph(5)",
+        "Hieroglyph(6)", "Aura", "Lola's Letter", "Father's Journal", "Crystal Ring", "Red Apple",
+    };
+}
 
 constexpr qint64 kFirstSlot = 0x16C7;
 constexpr int kSlots = 16;
@@ -25,7 +28,7 @@ QString slot(int n)
 
 std::shared_ptr<const NameTable> illusionItems()
 {
-    static const auto table = std::make_shared<const NameTable>(NameTable::inOrder(kItems, QStringLiteral("????"), 0));
+    static const auto table = std::make_shared<const NameTable>(NameTable::inOrder(items(), QStringLiteral("????"), 0));
     return table;
 }
 

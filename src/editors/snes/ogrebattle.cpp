@@ -1,6 +1,9 @@
 #include "editors/snes/ogrebattle.h"
 
-#include <cstdio>
+#include <QStringBuilder>
+
+#include <charconv>
+#include <cstring>
 
 namespace ogrebattle {
 
@@ -54,10 +57,16 @@ std::optional<int> SaveClass(const QString& text)
 
 QString element(const char* base, int page)
 {
-    // Nearly a thousand of these make up the two windows' tables: one allocation each.
+    // Nearly a thousand of these make up the two windows' tables: one allocation each, and
+    // no format string to interpret.
     char name[64];
-    const int n = std::snprintf(name, sizeof name, "%s(%d)", base, page);
-    return QString::fromLatin1(name, qMin<int>(n, int(sizeof name) - 1));
+    const size_t length = qMin<size_t>(std::strlen(base), sizeof name - 16);
+    std::memcpy(name, base, length);
+    char* end = name + length;
+    *end++ = '(';
+    end = std::to_chars(end, name + sizeof name - 1, page).ptr;
+    *end++ = ')';
+    return QString::fromLatin1(name, end - name);
 }
 
 Switch switchOf(const QString& window)
@@ -161,25 +170,30 @@ EditorDescription describe(const Part& part)
                             QStringLiteral("Command4"),
                             QStringLiteral("Forward---------->")};
 
+    // Every unit's rows share their captions; each string below is one allocation.
+    QString labels[std::size(kUnit)];
+    for (size_t k = 0; k < std::size(kUnit); ++k)
+        labels[k] = QLatin1String(kUnit[k].label);
+    s.fields.reserve(kPanels * (std::size(kUnit) + 1));
     for (int i = 0; i < kPanels; ++i) {
         const int u = part.firstUnit + i;
-        const QString unit = QStringLiteral("unit-%1.").arg(part.firstNumber + i);
-        // Messages name a box by its unit as the window numbers it: "Unit 12 Class".
-        const QString named = QStringLiteral("Unit %1 ").arg(part.firstNumber + i);
-        for (const UnitField& f : kUnit) {
-            FieldRow row{element(f.control, i), QLatin1String(f.label), {f.base + (f.word ? 2 : 1) * u},
+        const QString number = QString::number(part.firstNumber + i);
+        for (size_t k = 0; k < std::size(kUnit); ++k) {
+            const UnitField& f = kUnit[k];
+            FieldRow row{element(f.control, i), labels[k], {f.base + (f.word ? 2 : 1) * u},
                          f.word ? codec::word() : codec::byte(), std::nullopt, i, element(f.labelName, i),
-                         unit + QLatin1String(f.id)};
-            row.messageName = named + QLatin1String(f.name);
+                         u"unit-" % number % u'.' % QLatin1String(f.id)};
+            // Messages name a box by its unit as the window numbers it: "Unit 12 Class".
+            row.messageName = u"Unit " % number % u' ' % QLatin1String(f.name);
             if (f.onHpLine) // "HP [HP] / [Max HP]"
                 row.beside = element("Text1", i);
-            s.fields.append(row);
+            s.fields.append(std::move(row));
         }
         FieldRow classRow{element("Combo1", i), QStringLiteral("Class"), {0x146D + u}, classCodec(), std::nullopt, i,
-                          element("Label11", i), unit + QStringLiteral("class")};
-        classRow.messageName = named + QStringLiteral("Class");
+                          element("Label11", i), u"unit-" % number % u".class"};
+        classRow.messageName = u"Unit " % number % u" Class";
         classRow.listFilledLater = true; // Show Classes fills the lists
-        s.fields.append(classRow);
+        s.fields.append(std::move(classRow));
     }
 
     return s;
