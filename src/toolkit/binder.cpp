@@ -1,5 +1,7 @@
 #include "toolkit/binder.h"
 
+#include <QScopedValueRollback>
+
 #include "toolkit/windowcomforts.h"
 
 #include <QCheckBox>
@@ -172,7 +174,12 @@ bool Binder::showAsRead(const QString& field, const QString& text)
     const auto it = entries_.find(field);
     if (it == entries_.end() || !it->control)
         return false;
-    it->access->setText(it->control, text);
+    {
+        // The control's own change signal would mark the field against the old reading
+        // (and the window refresh its tooltip) only for this to set both again.
+        const QScopedValueRollback<bool> showing(showing_, true);
+        it->access->setText(it->control, text);
+    }
     it->atRead = it->access->text(it->control);
     setChanged(*it, false);
     if (onMarked)
@@ -194,6 +201,8 @@ void Binder::markAllAsRead()
 
 void Binder::remark(const QString& field)
 {
+    if (showing_)
+        return;
     const auto it = entries_.find(field);
     if (it == entries_.end() || !it->control)
         return;

@@ -85,4 +85,5 @@ private:
     QHash<QString, Entry> entries_;
     int changedCount_ = 0;
     bool marks_ = true;
+    bool showing_ = false; // showAsRead() is setting a control's text
 };

@@ -592,21 +592,27 @@ void EditorWindow::syncSession()
 void EditorWindow::showSessionTexts()
 {
     for (const FieldRow& f : std::as_const(desc_.fields)) {
-        showAsRead(f.control, session_.text(f.control));
-        showAvailability(f.control);
-        refreshTip(f.control);
+        // A bound control's tooltip is brought up to date as it is shown (Binder::onMarked);
+        // again only if its availability then turned.
+        const bool bound = binder_.showAsRead(f.control, session_.text(f.control));
+        if (!bound)
+            setFieldText(f.control, session_.text(f.control));
+        if (showAvailability(f.control) || !bound)
+            refreshTip(f.control);
     }
 }
 
 // A field the file does not hold (past the end of a short file, or outside another
 // emulator's state) is disabled, shows "(not in file)" and says why where the user looks;
 // it comes back as it was with the next file that holds it.
-void EditorWindow::showAvailability(const QString& control)
+bool EditorWindow::showAvailability(const QString& control)
 {
+    const bool off = session_.unavailable(control);
+    if (!off && unavailable_.isEmpty())
+        return false; // the usual case: every field available, before and now
     QWidget* w = controls_.value(control);
     if (!w)
-        return;
-    const bool off = session_.unavailable(control);
+        return false;
     const FieldRow* f = session_.field(control);
     if (off && f && f->codec.kind != ValueKind::Flag) {
         setFieldText(control, QStringLiteral("(not in file)"));
@@ -614,7 +620,7 @@ void EditorWindow::showAvailability(const QString& control)
     }
     const auto stashed = unavailable_.constFind(control);
     if (off == (stashed != unavailable_.cend()))
-        return;
+        return false;
     if (off) {
         unavailable_.insert(control, {w->toolTip(), w->isEnabled()});
         w->setToolTip(session_.foreignFormat().isEmpty()
@@ -627,6 +633,7 @@ void EditorWindow::showAvailability(const QString& control)
         w->setEnabled(stashed->enabled);
         unavailable_.erase(stashed);
     }
+    return true;
 }
 
 void EditorWindow::runFileAccessHooks()
@@ -1330,11 +1337,15 @@ void EditorWindow::refreshTip(const QString& control)
     if (!w || unavailable_.contains(control))
         return;
     // A stored value above the typing maximum is shown as it stands; say so.
-    const QString shown = binder_.text(control);
     const FieldRow* f = session_.field(control);
-    bool number = false;
-    const qint64 value = shown.toLongLong(&number);
-    const bool above = f && f->max && number && value > *f->max && !binder_.isChanged(control);
+    bool above = false;
+    QString shown;
+    if (f && f->max) {
+        shown = binder_.text(control);
+        bool number = false;
+        const qint64 value = shown.toLongLong(&number);
+        above = number && value > *f->max && !binder_.isChanged(control);
+    }
     const QString wanted = above ? comforts::aboveMaximumTip(*f, shown) : *tip;
     if (w->toolTip() != wanted)
         w->setToolTip(wanted);

@@ -151,7 +151,7 @@ private:
     void syncSession();
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
-    void showAvailability(const QString& control);
+    bool showAvailability(const QString& control); // whether it turned
     void runFileAccessHooks();
     // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
     // controls (after the game's afterBuild, so they cover its controls too).
