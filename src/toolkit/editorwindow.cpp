@@ -3,7 +3,6 @@
 #include "core/fileadapters.h"
 #include "core/retroarch.h"
 #include "core/savefile.h"
-#include "core/settings.h"
 #include "toolkit/chrome.h"
 #include "toolkit/elidedlabel.h"
 #include "toolkit/numericlineedit.h"
@@ -21,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QDragEnterEvent>
@@ -72,6 +70,10 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, con
     , quirks_(windowparts::quirksFor(desc_.windowName))
     , context_(*this)
     , main_(mainWindow)
+    , sharesMainsFile_(desc_.settingsFile.isEmpty() && mainWindow)
+    , files_(sharesMainsFile_ ? mainWindow->files_
+                              : std::make_shared<FileController>(desc_.settingsFile,
+                                                                 mainWindow ? mainWindow->files_.get() : nullptr))
     , session_(desc_)
     , chrome_(Chrome::of(desc_.layout))
     , startFile_(startFile)
@@ -82,6 +84,7 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, con
     setAcceptDrops(true);
     buildMenus();
     buildBody();
+    shareFile();
     for (const FieldRow& f : std::as_const(desc_.fields))
         if (!f.textBeforeFile.isEmpty())
             setFieldText(f.control, f.textBeforeFile);
@@ -466,34 +469,57 @@ void EditorWindow::buildBody()
 
 QString EditorWindow::fileName() const
 {
-    if (desc_.settingsFile.isEmpty() && main_)
-        return main_->fileOfSecondLevelWindows();
-    return fileName_;
-}
-
-QString EditorWindow::fileOfSecondLevelWindows() const
-{
-    // A visible file-name box is a path the user may type over: the character windows
-    // work on what it names, while this window's own commands keep the open file. A hidden
-    // box is only ever set with the file name.
-    if (desc_.fileNameBoxVisible)
-        if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
-            return box->text().trimmed();
-    return fileName();
+    return sharesMainsFile_ ? files_->partsFileName() : files_->fileName();
 }
 
 bool EditorWindow::limitOn() const
 {
     if (limit_)
         return limit_->isChecked();
-    return main_ ? main_->limitOn() : true;
+    return files_->limitOn();
 }
 
 bool EditorWindow::backUpOn() const
 {
     if (backUp_)
         return backUp_->isChecked();
-    return main_ ? main_->backUpOn() : false;
+    return files_->backUpOn();
+}
+
+void EditorWindow::shareFile()
+{
+    if (!sharesMainsFile_) {
+        // The menu items of the window that made the controller are its flags for the
+        // windows that share it.
+        if (limit_) {
+            files_->setLimit(limit_->isChecked());
+            connect(limit_, &QAction::toggled, files_.get(), &FileController::setLimit);
+        }
+        if (backUp_) {
+            files_->setBackUp(backUp_->isChecked());
+            connect(backUp_, &QAction::toggled, files_.get(), &FileController::setBackUp);
+        }
+        // A visible file-name box is a path the user may type over: the character windows
+        // work on what it names, while this window's own commands keep the open file. A
+        // hidden box is only ever set with the file name.
+        if (desc_.fileNameBoxVisible)
+            if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox))) {
+                files_->setTypedName(box->text());
+                connect(box, &QLineEdit::textChanged, files_.get(),
+                        [files = files_.get()](const QString& text) { files->setTypedName(text); });
+            }
+    }
+    connect(files_.get(), &FileController::changedOnDisk, this, [this](const QString& name) {
+        if (FileController::sameFile(name, fileName()))
+            fileChangedOnDisk();
+    });
+    // A write by another of the program's windows on this file is the program's own: this
+    // window takes it in at once, so that only another program's write makes a later save
+    // ask whether to apply the edits to a changed file.
+    connect(files_.get(), &FileController::written, this, [this](QObject* writer, const QString& name) {
+        if (writer != this && !closing_ && FileController::sameFile(fileName(), name))
+            takeSiblingWrite();
+    });
 }
 
 bool EditorWindow::isArmed(const QString& control) const
@@ -646,32 +672,13 @@ void EditorWindow::runFileAccessHooks()
 
 void EditorWindow::setFileName(const QString& name)
 {
-    fileName_ = name;
+    files_->setFileName(name);
     if (auto* box = qobject_cast<QLineEdit*>(controls_.value(desc_.fileNameBox)))
         box->setText(name);
 }
 
-void EditorWindow::watchFile()
-{
-    if (!watcher_) {
-        watcher_ = new QFileSystemWatcher(this);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &EditorWindow::fileChangedOnDisk);
-    }
-    const QString name = fileName();
-    if (watcher_->files() == QStringList{name})
-        return;
-    if (!watcher_->files().isEmpty())
-        watcher_->removePaths(watcher_->files());
-    if (!name.isEmpty() && QFileInfo::exists(name))
-        watcher_->addPath(name);
-}
-
 void EditorWindow::fileChangedOnDisk()
 {
-    // Saving replaces the file by a rename, which ends the watch on the old one.
-    if (watcher_ && !watcher_->files().isEmpty())
-        watcher_->removePaths(watcher_->files());
-    watchFile();
     if (closing_ || fileName().isEmpty() || !QFileInfo::exists(fileName()) || !session_.changedOnDisk())
         return;
     if (binder_.anyChanged()) {
@@ -691,7 +698,7 @@ void EditorWindow::fileChangedOnDisk()
 
 void EditorWindow::fileBecameKnown()
 {
-    watchFile();
+    files_->watch();
     if (saveAction_)
         saveAction_->setEnabled(!fileName().isEmpty());
     updateStatus();
@@ -710,14 +717,14 @@ void EditorWindow::startupLoad()
             readFields(false);
         return;
     }
-    const std::optional<QString> remembered = settings::readLine(desc_.settingsFile);
+    const std::optional<QString> remembered = files_->remembered();
     if (!remembered) {
         if (desc_.startupErrors == StartupErrors::Continue)
             readFields(false);
         return;
     }
     setFileName(*remembered);
-    if (!fileName_.isEmpty() || desc_.startupErrors == StartupErrors::Continue)
+    if (!files_->fileName().isEmpty() || desc_.startupErrors == StartupErrors::Continue)
         readFields(false);
     fileBecameKnown();
 }
@@ -744,8 +751,8 @@ void EditorWindow::openFile(const QString& path)
     const QString name = QFileInfo::exists(path) ? path : path.trimmed();
     if (name.isEmpty())
         return;
-    // A second-level window edits its main window's file.
-    if (desc_.settingsFile.isEmpty() && main_)
+    // A second-level window edits its main window's file (and the name in its box).
+    if (sharesMainsFile_ && main_)
         main_->setFileName(name);
     else
         setFileName(name);
@@ -755,8 +762,6 @@ void EditorWindow::openFile(const QString& path)
 
 void EditorWindow::connectToRetroArch(const QString& address)
 {
-    if (!retroarch::isLiveName(fileName()))
-        fileBeforeLive_ = fileName();
     openFile(address);
 }
 
@@ -969,30 +974,9 @@ void EditorWindow::switchTo(const QString& window)
     showOrOpen(window);
 }
 
-namespace {
-// Two names of one file: the same file once links and relative parts are resolved.
-bool sameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && !cb.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
-}
-} // namespace
-
-// The windows of one editor (a main window and its character or part windows) often
-// have one file open together. A write by one of them is the program's own: the others
-// take it in at once, so that only another program's write makes a later save ask
-// whether to apply the edits to a changed file.
 void EditorWindow::announceWrite()
 {
-    const QString name = fileName();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* other = qobject_cast<EditorWindow*>(w);
-        if (other && other != this && !other->isClosing() && sameFile(other->fileName(), name))
-            other->takeSiblingWrite();
-    }
+    files_->announceWrite(this, fileName());
 }
 
 void EditorWindow::takeSiblingWrite()
@@ -1040,7 +1024,7 @@ void EditorWindow::showFileAfterWrite()
         refreshTip(f.control);
     }
     updateStatus();
-    watchFile();
+    files_->watch();
 }
 
 bool EditorWindow::differsFromFile()
@@ -1104,10 +1088,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!desc_.settingsFile.isEmpty()) {
+    if (files_->remembers() && !sharesMainsFile_) {
         // A running game is not remembered: the next start opens the file before it.
-        const QString error =
-            settings::writeLine(desc_.settingsFile, retroarch::isLiveName(fileName_) ? fileBeforeLive_ : fileName_);
+        const QString error = files_->remember();
         if (!error.isEmpty())
             platform().messageBox(this, error, messageCaption(), MessageIcon::Exclamation, MessageButtons::Ok);
     }

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "toolkit/binder.h"
 #include "toolkit/chrome.h"
+#include "toolkit/filecontroller.h"
 #include "toolkit/savequestion.h"
 #include "toolkit/windowparts.h"
 #include "core/editordescription.h"
@@ -16,8 +17,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
-class QFileSystemWatcher;
 class QTabWidget;
 class QGridLayout;
 class QHBoxLayout;
@@ -143,8 +145,8 @@ private:
     void setFileName(const QString& name);
     // Shows text as what the file holds (no changed mark), for a bound field or not.
     void showAsRead(const QString& control, const QString& text);
-    // The file this window's character and part windows read and write.
-    QString fileOfSecondLevelWindows() const;
+    // Joins the file controller: its flags, its watch and its word of the sibling windows' writes.
+    void shareFile();
     void fileBecameKnown();
     QString messageCaption() const;
     // The session's file, texts and armed fills brought up to date from the window.
@@ -165,8 +167,6 @@ private:
     void takeSiblingWrite();
     // After this window wrote the file: the boxes show what it holds now.
     void showFileAfterWrite();
-    // Watches the open file for other programs' writes.
-    void watchFile();
     // Another program wrote or replaced the file: without pending edits the window reads
     // it again; with them the status bar says so (the next save asks).
     void fileChangedOnDisk();
@@ -187,7 +187,10 @@ private:
     QHash<QString, Stashed> unavailable_;
     WindowContext context_; // what the game's quirks reach of this window
     QPointer<EditorWindow> main_;
-    QString fileName_;
+    // Whether this window works on its main window's file (it has no settings file of its
+    // own); the controller is then the main window's.
+    bool sharesMainsFile_ = false;
+    std::shared_ptr<FileController> files_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QLabel*> labels_; // captions by the designer name of the control they stand beside
@@ -208,10 +211,8 @@ private:
     bool switching_ = false;
     bool shownBefore_ = false;
     QString startFile_;
-    QString fileBeforeLive_; // the file remembered on closing while connected to RetroArch
     QLabel* statusFile_ = nullptr;
     QLabel* statusNotice_ = nullptr;
-    QFileSystemWatcher* watcher_ = nullptr;
     QWidget* body_ = nullptr; // the pages, scrolled when the screen is too small for them
     QLabel* statusModified_ = nullptr;
     QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
