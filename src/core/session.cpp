@@ -8,11 +8,20 @@
 EditSession::EditSession(FieldTable table)
     : table_(std::move(table))
 {
+    slot_.reserve(table_.fields.size());
     state_.reserve(table_.fields.size());
     for (qsizetype i = 0; i < table_.fields.size(); ++i) {
         const FieldRow& f = table_.fields.at(i);
-        State& st = state_[f.control];
+        qsizetype at = slotOf(f.control);
+        if (at < 0) {
+            at = qsizetype(state_.size());
+            slot_.insert(f.control, at);
+            state_.emplace_back();
+        }
+        State& st = state_[at];
         st.offsets = f.offsets; // a later row of the name places it
+        st.first = f.offsets.value(0, -1);
+        st.width = qMax(st.width, f.codec.width);
         if (st.row < 0)         // the first row of a name is the field
             st.row = i;
     }
@@ -21,8 +30,8 @@ EditSession::EditSession(FieldTable table)
 const EditSession::State& EditSession::stateOf(const QString& control) const
 {
     static const State none;
-    const auto it = state_.constFind(control);
-    return it == state_.cend() ? none : *it;
+    const qsizetype at = slotOf(control);
+    return at < 0 ? none : state_[at];
 }
 
 const FieldRow* EditSession::field(const QString& control) const
@@ -48,18 +57,25 @@ QList<qint64> EditSession::offsets(const QString& control) const
 
 void EditSession::setOffsets(const QString& control, const QList<qint64>& offsets)
 {
-    if (state_.contains(control))
-        state_[control].offsets = offsets;
+    const qsizetype at = slotOf(control);
+    if (at < 0)
+        return;
+    state_[at].offsets = offsets;
+    state_[at].first = offsets.value(0, -1);
+    bytesNeeded_ = -1;
 }
 
 qint64 EditSession::bytesNeeded() const
 {
+    if (bytesNeeded_ >= 0)
+        return bytesNeeded_;
     qint64 end = 0;
-    for (const FieldRow& f : std::as_const(table_.fields))
-        for (qint64 offset : stateOf(f.control).offsets)
-            end = qMax(end, offset + f.codec.width);
+    for (const State& st : state_)
+        for (qint64 offset : st.offsets)
+            end = qMax(end, offset + st.width);
     for (qint64 offset : std::as_const(table_.afterFieldsOffsets))
         end = qMax(end, offset + 1);
+    bytesNeeded_ = end;
     return end;
 }
 
@@ -133,6 +149,19 @@ bool EditSession::unavailable(const QString& control) const
     return st.row >= 0 && unavailable(table_.fields.at(st.row), st);
 }
 
+qsizetype EditSession::slotOf(const QString& control) const
+{
+    return slot_.value(control, -1);
+}
+
+EditSession::Shown EditSession::shownAt(qsizetype slot) const
+{
+    if (slot < 0 || slot >= qsizetype(state_.size()))
+        return {};
+    const State& st = state_[slot];
+    return {st.text, image_ && unavailable(table_.fields.at(st.row), st)};
+}
+
 bool EditSession::unavailable(const FieldRow& field, const State& st) const
 {
     const FieldRow* f = &field; // the first row of the field's name
@@ -140,7 +169,7 @@ bool EditSession::unavailable(const FieldRow& field, const State& st) const
     // A native image is the file: a value read from past its end is not in it either (its
     // copies past the end are simply not written).
     if (image_->native)
-        return !at.isEmpty() && at.first() + f->codec.width > image_->bytes.size();
+        return st.first >= 0 && st.first + f->codec.width > image_->bytes.size();
     for (qint64 offset : at)
         if (!image_->holds(offset, f->codec.width))
             return true;
@@ -166,10 +195,11 @@ EditSession::LoadResult EditSession::load()
     const qint64 needed = bytesNeeded();
     result.fileSize = image_->native ? qMin<qint64>(image.size(), needed) : image.size();
     result.shortFile = image_->native && result.fileSize < needed;
-    for (const FieldRow& f : std::as_const(table_.fields)) {
-        State& st = state_[f.control];
-        const qint64 first = st.offsets.value(0, -1);
-        if (unavailable(table_.fields.at(st.row), st)) {
+    // Each name once, in the table's order.
+    for (State& st : state_) {
+        const FieldRow& f = table_.fields.at(st.row);
+        const qint64 first = st.first;
+        if (unavailable(f, st)) {
             // Outside the state's work RAM or past the file's end: no value, and nothing
             // to write.
             result.shortFile = result.shortFile || image_->native;
@@ -210,8 +240,8 @@ QString EditSession::text(const QString& control) const
 
 void EditSession::setText(const QString& control, const QString& text)
 {
-    if (state_.contains(control))
-        state_[control].text = text;
+    if (const qsizetype at = slotOf(control); at >= 0)
+        state_[at].text = text;
 }
 
 bool EditSession::isChanged(const QString& control) const
@@ -362,7 +392,7 @@ EditSession::SaveResult EditSession::save(bool backup, IfFileChanged ifChanged)
     }
     result.notKept = notKeptText(rewritten);
     for (const Write& w : writes) {
-        State& st = state_[w.control];
+        State& st = state_[slotOf(w.control)];
         st.loadedText = st.text;
         st.loadedBytes = w.bytes;
     }
@@ -402,7 +432,7 @@ EditSession::SaveResult EditSession::apply(const std::function<void(QByteArray&)
         const FieldRow* f = field(control);
         if (!f)
             continue;
-        State& st = state_[control];
+        State& st = state_[slotOf(control)];
         const qint64 first = st.offsets.value(0, -1);
         if (first < 0 || first + f->codec.width > written.size())
             continue;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class EditSession {
 public:
@@ -75,6 +76,15 @@ public:
     bool holds(const QString& control) const;       // the last load found the field in the file
     QString loadedText(const QString& control) const;
     QString text(const QString& control) const;
+    // A field's place among the session's fields (-1 for a name the table lacks), fixed
+    // for the session's life; and by that place, its text and whether the open file holds
+    // it, without a look-up by name (for showing every field after a read).
+    qsizetype slotOf(const QString& control) const;
+    struct Shown {
+        QString text;
+        bool unavailable = false;
+    };
+    Shown shownAt(qsizetype slot) const;
     void setText(const QString& control, const QString& text);
     bool isChanged(const QString& control) const;
     bool anyChanged() const;
@@ -130,10 +140,12 @@ public:
 private:
     struct State {
         QList<qint64> offsets;
+        qint64 first = -1; // offsets.value(0, -1), kept here: a read of a file looks at no other
         QString loadedText;
         QByteArray loadedBytes; // empty when the file did not hold the field
         QString text;
         qsizetype row = -1; // the field's row in table_.fields: the first row of its name
+        int width = 0;      // the widest codec among the rows of its name
     };
     // The state of a field by control name; an empty one for a name the table lacks.
     const State& stateOf(const QString& control) const;
@@ -155,10 +167,13 @@ private:
     QString notKeptText(const savefile::RewriteResult& rewritten) const;
 
     FieldTable table_;
+    mutable qint64 bytesNeeded_ = -1; // bytesNeeded() until an offset moves; -1: not known
     QString fileName_;
     savefile::ReadResult read_; // the file as the last load or save left it
     QString readPath_;          // the file read_ is of
-    QHash<QString, State> state_;
+    // One state per field name, in the order of the names' first rows, and each name's place.
+    std::vector<State> state_;
+    QHash<QString, qsizetype> slot_;
     QSet<QString> armed_;
     QString foreignFormat_;
     std::optional<fileadapters::FileImage> image_; // the file as read_ found it, opened

@@ -129,86 +129,113 @@ void Binder::bind(const QString& field, QWidget* control, QObject* context)
     const ControlAccess* access = accessFor(control);
     if (!access)
         return;
-    Entry& e = entries_[field];
+    qsizetype slot = slots_.value(field, -1);
+    if (slot < 0) {
+        slot = qsizetype(entries_.size());
+        slots_.insert(field, slot);
+        entries_.push_back({field, {}, nullptr, {}, false});
+    }
+    Entry& e = entries_[slot];
     if (e.changed)
         setChanged(e, false);
     e.control = control;
     e.access = access;
     e.atRead = access->text(control);
-    access->watch(control, context, [this, field] { remark(field); });
+    access->watch(control, context, [this, slot] { remark(slot); });
+}
+
+const Binder::Entry* Binder::bound(qsizetype slot) const
+{
+    if (slot < 0 || slot >= qsizetype(entries_.size()) || !entries_[slot].control)
+        return nullptr;
+    return &entries_[slot];
 }
 
 QWidget* Binder::control(const QString& field) const
 {
-    return entries_.value(field).control;
+    const Entry* e = bound(slotOf(field));
+    return e ? e->control.data() : nullptr;
 }
 
 QString Binder::text(const QString& field) const
 {
-    const auto it = entries_.constFind(field);
-    if (it == entries_.cend() || !it->control)
-        return {};
-    return it->access->text(it->control);
+    const Entry* e = bound(slotOf(field));
+    return e ? e->access->text(e->control) : QString();
 }
 
 void Binder::setText(const QString& field, const QString& text)
 {
-    const auto it = entries_.find(field);
-    if (it == entries_.end() || !it->control)
+    const qsizetype slot = slotOf(field);
+    const Entry* e = bound(slot);
+    if (!e)
         return;
-    it->access->setText(it->control, text);
-    remark(field);
+    e->access->setText(e->control, text);
+    remark(slot);
 }
 
 void Binder::markAsRead(const QString& field)
 {
-    const auto it = entries_.find(field);
-    if (it == entries_.end() || !it->control)
+    const qsizetype slot = slotOf(field);
+    if (!bound(slot))
         return;
-    it->atRead = it->access->text(it->control);
-    remark(field);
+    Entry& e = entries_[slot];
+    e.atRead = e.access->text(e.control);
+    remark(slot);
 }
 
 bool Binder::showAsRead(const QString& field, const QString& text)
 {
-    const auto it = entries_.find(field);
-    if (it == entries_.end() || !it->control)
+    return showAsReadAt(slotOf(field), text);
+}
+
+bool Binder::showAsReadAt(qsizetype slot, const QString& text)
+{
+    if (!bound(slot))
         return false;
-    {
+    Entry& e = entries_[slot];
+    // A control that already shows the text is left alone: a read again of a file that
+    // holds what is shown (Cancel, a sibling window's write) touches only what differs, and
+    // setting a line edit's text lays it out anew. Unmarked, nothing about it changes, so
+    // onMarked is not called either.
+    QString shown = e.access->text(e.control);
+    if (shown == text && !e.changed) {
+        e.atRead = std::move(shown); // unmarked: what it shows is what was read
+        return true;
+    }
+    if (shown != text) {
         // The control's own change signal would mark the field against the old reading
         // (and the window refresh its tooltip) only for this to set both again.
         const QScopedValueRollback<bool> showing(showing_, true);
-        it->access->setText(it->control, text);
+        e.access->setText(e.control, text);
+        shown = e.access->text(e.control);
     }
-    it->atRead = it->access->text(it->control);
-    setChanged(*it, false);
+    e.atRead = std::move(shown);
+    setChanged(e, false);
     if (onMarked)
-        onMarked(field);
+        onMarked(e.field);
     return true;
 }
 
 void Binder::markAllAsRead()
 {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (!it->control)
+    for (Entry& e : entries_) {
+        if (!e.control)
             continue;
-        it->atRead = it->access->text(it->control);
-        setChanged(*it, false);
+        e.atRead = e.access->text(e.control);
+        setChanged(e, false);
         if (onMarked)
-            onMarked(it.key());
+            onMarked(e.field);
     }
 }
 
-void Binder::remark(const QString& field)
+void Binder::remark(qsizetype slot)
 {
-    if (showing_)
+    if (showing_ || !bound(slot))
         return;
-    const auto it = entries_.find(field);
-    if (it == entries_.end() || !it->control)
-        return;
-    setChanged(*it, it->access->text(it->control) != it->atRead);
+    Entry& e = entries_[slot];
+    setChanged(e, e.access->text(e.control) != e.atRead);
     if (onMarked)
-        onMarked(field);
+        onMarked(e.field);
 }
 
 void Binder::setChanged(Entry& e, bool changed)

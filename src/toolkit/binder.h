@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // How the frame reads and sets one kind of control.
 class ControlAccess {
@@ -48,7 +49,9 @@ public:
     // Binds a field's control under its field id (its designer name). The control's
     // text now counts as read.
     void bind(const QString& field, QWidget* control, QObject* context);
-    bool isBound(const QString& field) const { return entries_.contains(field); }
+    bool isBound(const QString& field) const { return slots_.contains(field); }
+    // A bound field's place among the binder's fields, fixed once bound (-1: not bound).
+    qsizetype slotOf(const QString& field) const { return slots_.value(field, -1); }
     QWidget* control(const QString& field) const;
 
     QString text(const QString& field) const;
@@ -60,29 +63,44 @@ public:
     // Shows text as what was read, in one step (no mark comes and goes on the way);
     // false when the field is not bound.
     bool showAsRead(const QString& field, const QString& text);
+    bool showAsReadAt(qsizetype slot, const QString& text); // by slotOf(), without a look-up
     void markAllAsRead();
-    QString shownAtRead(const QString& field) const { return entries_.value(field).atRead; }
+    QString shownAtRead(const QString& field) const
+    {
+        const qsizetype slot = slotOf(field);
+        return slot < 0 ? QString() : entries_[slot].atRead;
+    }
 
-    bool isChanged(const QString& field) const { return entries_.value(field).changed; }
+    bool isChanged(const QString& field) const
+    {
+        const qsizetype slot = slotOf(field);
+        return slot >= 0 && entries_[slot].changed;
+    }
     bool anyChanged() const { return changedCount_ > 0; }
     int changedCount() const { return changedCount_; }
 
-    // After a field's mark is brought up to date (whether or not it changed).
+    // After a field's mark is brought up to date (whether or not it changed), except for a
+    // field shown as read that already showed that text, unmarked: nothing about it moved.
     std::function<void(const QString& field)> onMarked;
     // When anyChanged() turns.
     std::function<void(bool anyChanged)> onAnyChanged;
 
 private:
     struct Entry {
+        QString field;
         QPointer<QWidget> control;
         const ControlAccess* access = nullptr;
         QString atRead;
         bool changed = false;
     };
-    void remark(const QString& field);
+    // The entry of a slot whose control still lives; nullptr otherwise.
+    const Entry* bound(qsizetype slot) const;
+    void remark(qsizetype slot);
     void setChanged(Entry& e, bool changed);
 
-    QHash<QString, Entry> entries_;
+    // The fields in the order they were first bound, and each one's place.
+    std::vector<Entry> entries_;
+    QHash<QString, qsizetype> slots_;
     int changedCount_ = 0;
     bool marks_ = true;
     bool showing_ = false; // showAsRead() is setting a control's text

@@ -82,6 +82,9 @@ EditorWindow::EditorWindow(EditorDescription desc, EditorWindow* mainWindow, con
     setWindowTitle(desc_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
+    sessionSlots_.reserve(desc_.fields.size());
+    for (const FieldRow& f : std::as_const(desc_.fields))
+        sessionSlots_.append(session_.slotOf(f.control));
     buildMenus();
     buildBody();
     shareFile();
@@ -617,13 +620,15 @@ void EditorWindow::syncSession()
 
 void EditorWindow::showSessionTexts()
 {
-    for (const FieldRow& f : std::as_const(desc_.fields)) {
+    for (qsizetype i = 0; i < desc_.fields.size(); ++i) {
+        const FieldRow& f = desc_.fields.at(i);
         // A bound control's tooltip is brought up to date as it is shown (Binder::onMarked);
         // again only if its availability then turned.
-        const bool bound = binder_.showAsRead(f.control, session_.text(f.control));
+        const EditSession::Shown shown = session_.shownAt(sessionSlots_.value(i, -1));
+        const bool bound = binder_.showAsReadAt(binderSlots_.value(i, -1), shown.text);
         if (!bound)
-            setFieldText(f.control, session_.text(f.control));
-        if (showAvailability(f.control) || !bound)
+            setFieldText(f.control, shown.text);
+        if (showAvailability(f.control, shown.unavailable) || !bound)
             refreshTip(f.control);
     }
 }
@@ -633,7 +638,11 @@ void EditorWindow::showSessionTexts()
 // it comes back as it was with the next file that holds it.
 bool EditorWindow::showAvailability(const QString& control)
 {
-    const bool off = session_.unavailable(control);
+    return showAvailability(control, session_.unavailable(control));
+}
+
+bool EditorWindow::showAvailability(const QString& control, bool off)
+{
     if (!off && unavailable_.isEmpty())
         return false; // the usual case: every field available, before and now
     QWidget* w = controls_.value(control);
@@ -1292,6 +1301,9 @@ void EditorWindow::addComforts()
             rangeTips_.insert(f.control, tip);
         }
     }
+    binderSlots_.reserve(desc_.fields.size());
+    for (const FieldRow& f : std::as_const(desc_.fields))
+        binderSlots_.append(binder_.slotOf(f.control));
 
     // Ctrl+O and Ctrl+S on the window's own Load and Save commands.
     if (QAction* load = actions_.value(QStringLiteral("MenuFileLoad")))

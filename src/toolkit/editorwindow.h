@@ -154,6 +154,7 @@ private:
     // Every field's control set from the session, remembered as shown.
     void showSessionTexts();
     bool showAvailability(const QString& control); // whether it turned
+    bool showAvailability(const QString& control, bool off);
     void runFileAccessHooks();
     // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
     // controls (after the game's afterBuild, so they cover its controls too).
@@ -196,8 +197,10 @@ private:
     QHash<QString, QLabel*> labels_; // captions by the designer name of the control they stand beside
     QHash<int, int> rowsPlaced_; // rows placed on each page so far (columns of rows)
     EditSession session_;
+    QList<qsizetype> sessionSlots_; // each row of desc_.fields: its field's place in the session
     std::unique_ptr<Chrome> chrome_;
     Binder binder_; // the field controls, each marked against what it showed at the last read
+    QList<qsizetype> binderSlots_; // each row of desc_.fields: its control's place in the binder
     QTabWidget* tabs_ = nullptr;
     QStackedWidget* stepped_ = nullptr;
     QWidget* belowPages_ = nullptr;
