@@ -180,6 +180,48 @@ private slots:
         QCOMPARE(quint8(fixtures::readFile(f_.file)[0x11]), quint8(22));
     }
 
+    // Cancel shows what the file holds now, and the marks compare with that: a box typed
+    // into goes back, a box whose typed value another program has since written keeps it
+    // unmarked, a box left alone shows the other program's value.
+    void cancelShowsTheFileAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("typed");       // into Text1; empty: left alone
+        QTest::addColumn<int>("onDisk");          // the byte another program left at 0x10; -1: none
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed, file as read") << "5" << -1 << "11";
+        QTest::newRow("typed, then written by another program") << "5" << 5 << "5";
+        QTest::newRow("typed, another value written") << "5" << 6 << "6";
+        QTest::newRow("left alone, another value written") << "" << 6 << "6";
+        QTest::newRow("left alone, file as read") << "" << -1 << "11";
+    }
+
+    void cancelShowsTheFileAsItIsNow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, onDisk);
+        QFETCH(QString, shown);
+        auto w = f_.open(description(), sample(), QStringLiteral("game.sav"));
+        if (!typed.isEmpty())
+            EditorFixture::typeInto(*w, QStringLiteral("Text1"), typed);
+        QByteArray bytes = sample();
+        if (onDisk >= 0) {
+            bytes[0x10] = char(onDisk);
+            QTest::qWait(20); // a modification time of its own
+            fixtures::writeFile(f_.dir(), QStringLiteral("game.sav"), bytes);
+        }
+        w->cancel();
+        QCOMPARE(w->fieldText(QStringLiteral("Text1")), shown);
+        QCOMPARE(w->fieldText(QStringLiteral("Text2")), QStringLiteral("22"));
+        QVERIFY(!w->showsModified());
+        QVERIFY(!w->differsFromFile());
+        // Typing the value read before is now a change, and saves.
+        EditorFixture::typeInto(*w, QStringLiteral("Text1"), shown == u"11" ? QStringLiteral("12") : QStringLiteral("11"));
+        QVERIFY(w->showsModified());
+        QVERIFY(w->save());
+        bytes[0x10] = char(shown == u"11" ? 12 : 11);
+        QCOMPARE(fixtures::readFile(f_.file), bytes);
+    }
+
     // Another program writes the file while the window is open: without edits the window
     // reads it again by itself; with edits pending it keeps them and says so.
     void anotherProgramsWriteIsShown()
