@@ -3,7 +3,7 @@
 // of 100, 1,000 and 10,000 number fields, to show how the cost grows with the field
 // count (ten times the fields should cost about ten times the time, not a hundred).
 // Not part of the test suite: run
-//   QT_QPA_PLATFORM=offscreen ./build/bench/editors_bench [scaling [N]]
+//   QT_QPA_PLATFORM=offscreen ./build/bench/editors_bench [scaling [N [RUNS]]]
 #include "editors/gameboy/pokemon.h"
 #include "editors/snes/chronotrigger.h"
 #include "editors/snes/ogrebattle.h"
@@ -98,12 +98,12 @@ Times measureGenerated(int n, int runs, const QString& file)
     return t;
 }
 
-void scalingSeries(const QString& file, int onlyN)
+void scalingSeries(const QString& file, int onlyN, int onlyRuns)
 {
     std::printf("\nGenerated editors of N number fields (every field edited before the save):\n");
     QList<std::pair<int, int>> sizes = {{100, 20}, {1000, 6}, {10000, 3}}; // N, runs
     if (onlyN > 0)
-        sizes = {{onlyN, 1}};
+        sizes = {{onlyN, qMax(1, onlyRuns)}};
     Times previous;
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const auto [n, runs] = sizes[i];
@@ -132,9 +132,11 @@ int main(int argc, char* argv[])
         return 1;
     f.write(QByteArray(0x43000, '\x11')); // the size of a typical ZSNES savestate
     f.close();
-    // "scaling": the generated series alone; "scaling N": one run of N fields (for a profiler).
+    // "scaling": the generated series alone; "scaling N [RUNS]": N fields only, one run or
+    // RUNS (for a profiler).
     const bool scalingOnly = argc > 1 && QByteArray(argv[1]) == "scaling";
     const int onlyN = scalingOnly && argc > 2 ? QByteArray(argv[2]).toInt() : 0;
+    const int onlyRuns = scalingOnly && argc > 3 ? QByteArray(argv[3]).toInt() : 1;
     if (!scalingOnly) {
         measure("Chrono Trigger", chronoTriggerDescription, QStringLiteral("Tamsk-ChronoTriggerSaveGameEditor.cfg"), file);
         measure("Pokemon", pokemonDescription, QStringLiteral("Tamsk-Pok\u00e9mon.cfg"), file);
@@ -149,7 +151,7 @@ int main(int argc, char* argv[])
             return s;
         }, QStringLiteral("Tamsk-Empty.cfg"), file);
     }
-    scalingSeries(file, onlyN);
+    scalingSeries(file, onlyN, onlyRuns);
     setPlatform(nullptr);
     return 0;
 }

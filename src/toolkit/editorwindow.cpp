@@ -261,7 +261,13 @@ QWidget* EditorWindow::makeFieldControl(const FieldRow& field)
     switch (field.codec.kind) {
     case ValueKind::Number: {
         auto* edit = new NumericLineEdit;
-        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14);
+        // Every box of a window starts in the same font: measured once, not per box (a
+        // font look-up each time).
+        if (numberBoxWidth_ < 0 || edit->font() != numberBoxFont_) {
+            numberBoxFont_ = edit->font();
+            numberBoxWidth_ = edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14;
+        }
+        edit->setMaximumWidth(numberBoxWidth_);
         edit->setMaximum(field.max);
         edit->setKeyFilter(desc_.keyFilter);
         edit->setTypingLength(field.typingLength);

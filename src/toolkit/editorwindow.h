@@ -13,6 +13,7 @@
 #include "toolkit/windowparts.h"
 #include "core/editordescription.h"
 
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -219,6 +220,8 @@ private:
     QWidget* body_ = nullptr; // the pages, scrolled when the screen is too small for them
     QLabel* statusModified_ = nullptr;
     QHash<QString, QString> rangeTips_; // tooltips the frame gave numeric boxes
+    QFont numberBoxFont_;    // the font numberBoxWidth_ was measured in
+    int numberBoxWidth_ = -1; // a numeric box's widest: fourteen digits
 };
 
 // The about window of the button layout: "*Note*" above the editor's note.
