@@ -20,7 +20,6 @@ EditSession::EditSession(FieldTable table)
         }
         State& st = state_[at];
         st.offsets = f.offsets; // a later row of the name places it
-        st.first = f.offsets.value(0, -1);
         st.width = qMax(st.width, f.codec.width);
         if (st.row < 0)         // the first row of a name is the field
             st.row = i;
@@ -61,7 +60,6 @@ void EditSession::setOffsets(const QString& control, const QList<qint64>& offset
     if (at < 0)
         return;
     state_[at].offsets = offsets;
-    state_[at].first = offsets.value(0, -1);
     bytesNeeded_ = -1;
 }
 
@@ -162,16 +160,14 @@ EditSession::Shown EditSession::shownAt(qsizetype slot) const
     return {st.text, image_ && unavailable(table_.fields.at(st.row), st)};
 }
 
-bool EditSession::unavailable(const FieldRow& field, const State& st) const
+bool EditSession::unavailable(const FieldRow& f, const State& st) const
 {
-    const FieldRow* f = &field; // the first row of the field's name
-    const QList<qint64>& at = st.offsets;
     // A native image is the file: a value read from past its end is not in it either (its
     // copies past the end are simply not written).
     if (image_->native)
-        return st.first >= 0 && st.first + f->codec.width > image_->bytes.size();
-    for (qint64 offset : at)
-        if (!image_->holds(offset, f->codec.width))
+        return !st.offsets.isEmpty() && st.offsets.first() + f.codec.width > image_->bytes.size();
+    for (qint64 offset : st.offsets)
+        if (!image_->holds(offset, f.codec.width))
             return true;
     return false;
 }
@@ -198,7 +194,7 @@ EditSession::LoadResult EditSession::load()
     // Each name once, in the table's order.
     for (State& st : state_) {
         const FieldRow& f = table_.fields.at(st.row);
-        const qint64 first = st.first;
+        const qint64 first = st.offsets.value(0, -1);
         if (unavailable(f, st)) {
             // Outside the state's work RAM or past the file's end: no value, and nothing
             // to write.

@@ -140,7 +140,6 @@ public:
 private:
     struct State {
         QList<qint64> offsets;
-        qint64 first = -1; // offsets.value(0, -1), kept here: a read of a file looks at no other
         QString loadedText;
         QByteArray loadedBytes; // empty when the file did not hold the field
         QString text;
@@ -149,6 +148,7 @@ private:
     };
     // The state of a field by control name; an empty one for a name the table lacks.
     const State& stateOf(const QString& control) const;
+    // Whether the open image lacks the field whose first row is f.
     bool unavailable(const FieldRow& f, const State& st) const;
     void runFileAccessStep();
     // Reads the file and opens it through the adapter that recognises it; the table's

@@ -183,11 +183,6 @@ void Binder::markAsRead(const QString& field)
     remark(slot);
 }
 
-bool Binder::showAsRead(const QString& field, const QString& text)
-{
-    return showAsReadAt(slotOf(field), text);
-}
-
 bool Binder::showAsReadAt(qsizetype slot, const QString& text)
 {
     if (!bound(slot))

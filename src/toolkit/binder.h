@@ -60,10 +60,9 @@ public:
 
     // The field's control as it is now counts as what was read: its mark goes.
     void markAsRead(const QString& field);
-    // Shows text as what was read, in one step (no mark comes and goes on the way);
-    // false when the field is not bound.
-    bool showAsRead(const QString& field, const QString& text);
-    bool showAsReadAt(qsizetype slot, const QString& text); // by slotOf(), without a look-up
+    // Shows text in the control at slot (slotOf()) as what was read, in one step (no mark
+    // comes and goes on the way); false when nothing is bound there.
+    bool showAsReadAt(qsizetype slot, const QString& text);
     void markAllAsRead();
     QString shownAtRead(const QString& field) const
     {
@@ -103,5 +102,5 @@ private:
     QHash<QString, qsizetype> slots_;
     int changedCount_ = 0;
     bool marks_ = true;
-    bool showing_ = false; // showAsRead() is setting a control's text
+    bool showing_ = false; // showAsReadAt() is setting a control's text
 };

@@ -592,12 +592,6 @@ void EditorWindow::setFieldText(const QString& name, const QString& text)
         access->setText(w, text);
 }
 
-void EditorWindow::showAsRead(const QString& control, const QString& text)
-{
-    if (!binder_.showAsRead(control, text))
-        setFieldText(control, text);
-}
-
 void EditorWindow::setFieldOffsets(const QString& control, const QList<qint64>& offsets)
 {
     session_.setOffsets(control, offsets);
@@ -624,16 +618,26 @@ void EditorWindow::syncSession()
         session_.setText(f.control, binder_.isChanged(f.control) ? binder_.text(f.control) : session_.loadedText(f.control));
 }
 
-void EditorWindow::showSessionTexts()
+QHash<QString, QString> EditorWindow::typedTexts() const
+{
+    QHash<QString, QString> typed;
+    for (const FieldRow& f : std::as_const(desc_.fields))
+        if (binder_.isChanged(f.control))
+            typed.insert(f.control, binder_.text(f.control));
+    return typed;
+}
+
+void EditorWindow::showSessionTexts(const QHash<QString, QString>& shownInstead)
 {
     for (qsizetype i = 0; i < desc_.fields.size(); ++i) {
         const FieldRow& f = desc_.fields.at(i);
         // A bound control's tooltip is brought up to date as it is shown (Binder::onMarked);
         // again only if its availability then turned.
         const EditSession::Shown shown = session_.shownAt(sessionSlots_.value(i, -1));
-        const bool bound = binder_.showAsReadAt(binderSlots_.value(i, -1), shown.text);
+        const QString& text = shownInstead.isEmpty() ? shown.text : shownInstead.value(f.control, shown.text);
+        const bool bound = binder_.showAsReadAt(binderSlots_.value(i, -1), text);
         if (!bound)
-            setFieldText(f.control, shown.text);
+            setFieldText(f.control, text);
         if (showAvailability(f.control, shown.unavailable) || !bound)
             refreshTip(f.control);
     }
@@ -642,11 +646,6 @@ void EditorWindow::showSessionTexts()
 // A field the file does not hold (past the end of a short file, or outside another
 // emulator's state) is disabled, shows "(not in file)" and says why where the user looks;
 // it comes back as it was with the next file that holds it.
-bool EditorWindow::showAvailability(const QString& control)
-{
-    return showAvailability(control, session_.unavailable(control));
-}
-
 bool EditorWindow::showAvailability(const QString& control, bool off)
 {
     if (!off && unavailable_.isEmpty())
@@ -996,25 +995,17 @@ void EditorWindow::announceWrite()
 
 void EditorWindow::takeSiblingWrite()
 {
-    // The edits still pending here, by field.
-    QHash<QString, QString> pending;
-    for (const FieldRow& f : std::as_const(desc_.fields))
-        if (binder_.isChanged(f.control))
-            pending.insert(f.control, binder_.text(f.control));
+    const QHash<QString, QString> pending = typedTexts();
     session_.setFileName(fileName());
     const EditSession::LoadResult file = session_.load();
     runFileAccessHooks();
     if (!file.ok())
         return; // the next save or read says what is wrong with the file
-    for (const FieldRow& f : std::as_const(desc_.fields)) {
-        showAsRead(f.control, session_.text(f.control));
-        showAvailability(f.control);
-        const auto edit = pending.constFind(f.control);
-        if (edit != pending.cend()) {
-            setFieldText(f.control, *edit);
-            session_.setText(f.control, binder_.isChanged(f.control) ? *edit : session_.loadedText(f.control));
-        }
-        refreshTip(f.control);
+    showSessionTexts();
+    // The edits still pending here go back over what was written, marked against it.
+    for (auto edit = pending.cbegin(); edit != pending.cend(); ++edit) {
+        setFieldText(edit.key(), edit.value());
+        session_.setText(edit.key(), binder_.isChanged(edit.key()) ? edit.value() : session_.loadedText(edit.key()));
     }
 }
 
@@ -1023,21 +1014,13 @@ void EditorWindow::showFileAfterWrite()
     // The boxes typed into keep what was typed ("007" stays, the file holds 7); every other
     // box shows what the file holds now, which after applying edits over another program's
     // changes is that program's value, not the one read before.
-    QHash<QString, QString> typed;
-    for (const FieldRow& f : std::as_const(desc_.fields))
-        if (binder_.isChanged(f.control))
-            typed.insert(f.control, binder_.text(f.control));
+    const QHash<QString, QString> typed = typedTexts();
     binder_.markAllAsRead();
     session_.setFileName(fileName());
     if (!session_.load().ok())
         return; // written, but not readable now: the next read says why
     runFileAccessHooks();
-    for (const FieldRow& f : std::as_const(desc_.fields)) {
-        const auto t = typed.constFind(f.control);
-        showAsRead(f.control, t != typed.cend() ? *t : session_.text(f.control));
-        showAvailability(f.control);
-        refreshTip(f.control);
-    }
+    showSessionTexts(typed);
     updateStatus();
     files_->watch();
 }

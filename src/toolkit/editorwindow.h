@@ -144,18 +144,18 @@ private:
     void addRow(int page, QWidget* label, QWidget* widget, const QList<QWidget*>& right);
     QWidget* makeFieldControl(const FieldRow& field);
     void setFileName(const QString& name);
-    // Shows text as what the file holds (no changed mark), for a bound field or not.
-    void showAsRead(const QString& control, const QString& text);
     // Joins the file controller: its flags, its watch and its word of the sibling windows' writes.
     void shareFile();
     void fileBecameKnown();
     QString messageCaption() const;
     // The session's file, texts and armed fills brought up to date from the window.
     void syncSession();
-    // Every field's control set from the session, remembered as shown.
-    void showSessionTexts();
-    bool showAvailability(const QString& control); // whether it turned
-    bool showAvailability(const QString& control, bool off);
+    // The texts of the boxes typed into (changed from what was read), by field.
+    QHash<QString, QString> typedTexts() const;
+    // Every field's control set from the session (or to its text in shownInstead), remembered
+    // as shown.
+    void showSessionTexts(const QHash<QString, QString>& shownInstead = {});
+    bool showAvailability(const QString& control, bool off); // whether it turned
     void runFileAccessHooks();
     // Status bar, changed marks, tooltips, shortcuts and layout touches around the built
     // controls (after the game's afterBuild, so they cover its controls too).
